@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Licensing.h"
+
+// Turns the command-line text into at most one licensing request and hands it to the licensing
+// client library. One object serves one run.
+class CommandLine {
+public:
+    CommandLine();
+
+    // Reads every word, adds licence servers as it meets them, then creates the client and
+    // dispatches. False when a flag name or a value could not be placed. Called once.
+    bool Parse(const wchar_t* cmdLine);
+    bool IsReboot();
+
+private:
+    // What the next value word supplies.
+    enum class ParserState : std::int32_t {
+        None = 0,
+        Locale = 1,
+        ActivationFeatureName = 2,
+        ActivationFeatureVersion = 3,
+        ActivationFamily = 4,
+        ActivationComponentName = 5,
+        ActivationComponentVersion = 6,
+        ActivationSerialNumber = 7,
+        ActivateAll = 8,
+        FirstName = 9,
+        LastName = 10,
+        OrganizationName = 11,
+        AddServers = 12,
+        Reboot = 13,
+    };
+
+    void HandleActivation();
+    void StartLicensingWizardForPackageActivation();
+    void StartLicensingWizardForFamilyActivation();
+    void StartLicensingWizardForComponentActivation();
+    void StartLicensingWizard(const std::wstring& requestName,
+                              const std::wstring& requestVersionString,
+                              licensing::RequestType requestType);
+    void LogError(const std::wstring& errorMessage);
+    bool IsFlag(const std::wstring& arg);
+
+    bool m_silentmode;
+    bool m_reboot;
+    bool m_activateAll;
+    std::wstring m_locale;
+    std::wstring m_activateFeatureName;
+    std::wstring m_activateFeatureVersion;
+    std::wstring m_activateFamily;
+    std::wstring m_activateComponentName;
+    std::wstring m_activateComponentVersion;
+    std::wstring m_activationSerialNumber;
+    std::wstring m_serverName;
+    std::wstring m_product;
+    std::wstring m_firstName;
+    std::wstring m_lastName;
+    std::wstring m_organizationName;
+    std::shared_ptr<licensing::Client> m_client;
+
+    static const licensing::SourceOfActivation s_sourceOfActivation;
+};

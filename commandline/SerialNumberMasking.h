@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Serial numbers must never reach the log or the debug output in the clear. This decides, for the
+// arguments record and for the parser's error texts alike, which words hold one.
+
+extern const wchar_t kSerialNumberMask[];  // "********"
+
+// The command line's words: split at every blank, empty words included.
+std::vector<std::wstring> SplitWords(const std::wstring& text);
+
+// For each word, whether it is masked: the first non-empty word after each serial-number flag
+// word, flag words being recognised before any masking.
+std::vector<bool> FindMaskedWords(const std::vector<std::wstring>& words);
+
+// The text with every masked word replaced by the mask, the words joined by single blanks.
+std::wstring MaskSerialNumbers(const std::wstring& text);

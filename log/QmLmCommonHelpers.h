@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The diagnostic log. Records go to the log file fixed at start-up; writing is best effort and
+// never reports a failure to the caller.
+namespace CQmLmCommonHelpers {
+
+// Writes a detailed record: process and thread, the process-name tag, the local time, message.
+void LogMessage(std::string message);
+// With detailed false the record is the message and the line end alone.
+void LogMessage(std::string message, bool detailed);
+// Writes the detailed record "[Exception]" followed by exceptionMessage.
+void LogException(std::string exceptionMessage);
+
+// The text of a value under the licence manager's key, or empty when there is none to be had.
+std::wstring ReadLicensingSubKeyFromRegistry(const std::wstring& regSubKey);
+
+}  // namespace CQmLmCommonHelpers

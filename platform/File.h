@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Appends bytes to the file at path, opened in text mode (each LF written as CR LF) with no
+// sharing restriction; creates a missing file but not a missing directory. Opened, written and
+// closed in this one call. False when any of the three failed.
+bool AppendToTextFile(const std::wstring& path, const std::string& bytes);
+
+}  // namespace platform

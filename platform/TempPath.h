@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// GetTempPathW(capacity, buffer): the length written, 0 on failure.
+std::uint32_t GetTempPath(std::uint32_t capacity, wchar_t* buffer);
+
+}  // namespace platform

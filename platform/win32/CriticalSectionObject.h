@@ -1,0 +1,7 @@
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+using CriticalSectionObject = CRITICAL_SECTION;
+}

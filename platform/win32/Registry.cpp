@@ -1,0 +1,57 @@
+#include "platform/Registry.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace platform {
+
+long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key) {
+    HKEY opened = nullptr;
+    const LONG result = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, access, &opened);
+    *key = opened;
+    return result;
+}
+
+long RegQueryValue(RegistryKey key, const wchar_t* valueName, std::uint8_t* data,
+                   std::uint32_t* dataSize) {
+    DWORD size = *dataSize;
+    const LONG result =
+        ::RegQueryValueExW(static_cast<HKEY>(key), valueName, nullptr, nullptr, data, &size);
+    *dataSize = size;
+    return result;
+}
+
+long RegCloseKey(RegistryKey key) { return ::RegCloseKey(static_cast<HKEY>(key)); }
+
+bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
+                              std::wstring& value) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    // RegGetValueW expands REG_EXPAND_SZ and guarantees the terminator; the value may grow between
+    // the size query and the read, hence the loop.
+    const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
+    LONG result = ERROR_MORE_DATA;
+    std::vector<wchar_t> buffer;
+    while (result == ERROR_MORE_DATA) {
+        DWORD size = 0;
+        result = ::RegGetValueW(key, nullptr, valueName, flags, nullptr, nullptr, &size);
+        if (result != ERROR_SUCCESS) {
+            break;
+        }
+        buffer.assign(size / sizeof(wchar_t) + 1, L'\0');
+        size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+        result = ::RegGetValueW(key, nullptr, valueName, flags, nullptr, buffer.data(), &size);
+    }
+    ::RegCloseKey(key);
+    if (result != ERROR_SUCCESS) {
+        return false;
+    }
+    value.assign(buffer.data());
+    return true;
+}
+
+}  // namespace platform

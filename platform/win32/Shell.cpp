@@ -1,0 +1,12 @@
+#include "platform/Shell.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace platform {
+
+void ShellExecute(const wchar_t* verb, const wchar_t* file, int showMode) {
+    ::ShellExecuteW(nullptr, verb, file, nullptr, nullptr, showMode);
+}
+
+}  // namespace platform

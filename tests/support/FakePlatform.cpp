@@ -1,0 +1,277 @@
+#include "FakePlatform.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwctype>
+#include <iostream>
+
+#include "Quellmark/StandInJournal.h"
+#include "platform/CodePage.h"
+#include "platform/Com.h"
+#include "platform/CriticalSection.h"
+#include "platform/Culture.h"
+#include "platform/DebugOutput.h"
+#include "platform/Exception.h"
+#include "platform/File.h"
+#include "platform/LastChance.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/TempPath.h"
+
+namespace fake {
+namespace {
+
+void RecordJournalLine(const std::string& line) {
+    Get().events.push_back({Channel::Licensing, line, {}});
+}
+
+struct RegistryHandle {
+    std::wstring subKey;
+};
+
+}  // namespace
+
+Platform& Get() {
+    static Platform* platform = [] {
+        Quellmark::LicenseManagement::StandIn::SetJournalObserver(RecordJournalLine);
+        return new Platform();
+    }();
+    return *platform;
+}
+
+void Reset() { Get() = Platform(); }
+
+std::vector<std::string> Platform::Lines(Channel channel) const {
+    std::vector<std::string> lines;
+    for (const Event& event : events) {
+        if (event.channel == channel) {
+            lines.push_back(event.text);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> Platform::Transcript() const {
+    static const char* const names[] = {"debug", "log", "licensing", "shell", "com"};
+    std::vector<std::string> lines;
+    for (const Event& event : events) {
+        lines.push_back(std::string(names[static_cast<int>(event.channel)]) + ": " + event.text);
+    }
+    return lines;
+}
+
+std::string ToUtf8(const std::wstring& text) {
+    std::string out;
+    for (const wchar_t wc : text) {
+        const auto c = static_cast<std::uint32_t>(wc);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        std::uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        out += static_cast<wchar_t>(code);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace fake
+
+namespace platform {
+
+using fake::Channel;
+using fake::Get;
+
+std::string NarrowByCodePage(const wchar_t* text) {
+    if (text == nullptr) {
+        throw Exception(L"NULLPTR is not supported for this conversion.");
+    }
+    if (Get().refuseNarrowing) {
+        throw Exception(
+            L"Conversion from WideChar to MultiByte failed.  Please check the content of the "
+            L"string and/or locale settings.");
+    }
+    // A Latin-1 code page: the units up to 0xFF keep their value, the rest become '?'.
+    std::string narrow;
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+        narrow += static_cast<std::uint32_t>(*c) <= 0xFF ? static_cast<char>(*c) : '?';
+    }
+    return narrow;
+}
+
+std::wstring WidenFromAnsiCodePage(const char* text) {
+    std::wstring wide;
+    for (const char* c = text; *c != '\0'; ++c) {
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    }
+    return wide;
+}
+
+void WriteDebugLine(const std::wstring& text) {
+    Get().events.push_back({Channel::Debug, fake::ToUtf8(text), {}});
+    if (Get().echoDebugToStderr) {
+        std::cerr << fake::ToUtf8(text) << std::endl;
+    }
+}
+
+long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key) {
+    Get().lastAccess = access;
+    if (Get().registry.count(subKey) == 0) {
+        return 2;  // ERROR_FILE_NOT_FOUND
+    }
+    ++Get().openKeys;
+    *key = new fake::RegistryHandle{subKey};
+    return kErrorSuccess;
+}
+
+long RegQueryValue(RegistryKey key, const wchar_t* valueName, std::uint8_t* data,
+                   std::uint32_t* dataSize) {
+    const auto& values = Get().registry[static_cast<fake::RegistryHandle*>(key)->subKey];
+    const auto found = values.find(valueName);
+    if (found == values.end()) {
+        return 2;  // ERROR_FILE_NOT_FOUND
+    }
+    const auto& bytes = found->second.data;
+    if (bytes.size() > *dataSize) {
+        *dataSize = static_cast<std::uint32_t>(bytes.size());
+        return 234;  // ERROR_MORE_DATA
+    }
+    std::memcpy(data, bytes.data(), bytes.size());
+    *dataSize = static_cast<std::uint32_t>(bytes.size());
+    return kErrorSuccess;
+}
+
+long RegCloseKey(RegistryKey key) {
+    --Get().openKeys;
+    delete static_cast<fake::RegistryHandle*>(key);
+    return kErrorSuccess;
+}
+
+bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
+                              std::wstring& value) {
+    const auto key = Get().strings32.find(subKey);
+    if (key == Get().strings32.end()) {
+        return false;
+    }
+    const auto found = key->second.find(valueName);
+    if (found == key->second.end()) {
+        return false;
+    }
+    value = found->second;
+    return true;
+}
+
+void ShellExecute(const wchar_t* verb, const wchar_t* file, int showMode) {
+    Get().events.push_back({Channel::Shell,
+                            fake::ToUtf8(verb) + " " + fake::ToUtf8(file) + " " +
+                                std::to_string(showMode),
+                            {}});
+}
+
+long CoInitializeEx(std::uint32_t flags) {
+    Get().events.push_back({Channel::Com, "CoInitializeEx " + std::to_string(flags), {}});
+    return 0;
+}
+
+void CoUninitialize() { Get().events.push_back({Channel::Com, "CoUninitialize", {}}); }
+
+std::wstring CurrentCultureName() { return Get().currentCulture; }
+std::wstring CurrentUICultureName() { return Get().currentUICulture; }
+
+bool CultureNameFromLcid(std::uint32_t lcid, std::wstring& name) {
+    const auto found = Get().cultures.find(lcid);
+    if (found == Get().cultures.end()) {
+        return false;
+    }
+    name = found->second;
+    return true;
+}
+
+std::wstring ToLowerInvariant(const std::wstring& text) {
+    std::wstring lower;
+    for (const wchar_t c : text) {
+        lower += static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+    }
+    return lower;
+}
+
+std::uint32_t CurrentProcessId() { return Get().processId; }
+std::uint32_t CurrentThreadId() { return Get().threadId; }
+
+bool QueryCurrentProcessImageName(wchar_t* buffer, std::uint32_t* size) {
+    if (!Get().imagePath || Get().imagePath->size() + 1 > *size) {
+        return false;
+    }
+    Get().imagePath->copy(buffer, Get().imagePath->size());
+    buffer[Get().imagePath->size()] = L'\0';
+    *size = static_cast<std::uint32_t>(Get().imagePath->size());
+    return true;
+}
+
+bool IsCurrentProcessWow64(bool* wow64) {
+    if (!Get().wow64) {
+        return false;
+    }
+    *wow64 = *Get().wow64;
+    return true;
+}
+
+std::uint32_t GetTempPath(std::uint32_t capacity, wchar_t* buffer) {
+    if (!Get().tempPath || Get().tempPath->size() + 1 > capacity) {
+        return 0;
+    }
+    Get().tempPath->copy(buffer, Get().tempPath->size());
+    buffer[Get().tempPath->size()] = L'\0';
+    return static_cast<std::uint32_t>(Get().tempPath->size());
+}
+
+void InitializeCriticalSection(CriticalSectionObject*) {}
+void DeleteCriticalSection(CriticalSectionObject*) {}
+void EnterCriticalSection(CriticalSectionObject* section) { section->mutex.lock(); }
+void LeaveCriticalSection(CriticalSectionObject* section) { section->mutex.unlock(); }
+
+bool AppendToTextFile(const std::wstring& path, const std::string& bytes) {
+    if (Get().refuseFileAppend) {
+        return false;
+    }
+    Get().events.push_back({Channel::Log, bytes, path});
+    return true;
+}
+
+namespace {
+LastChanceHandler installedHandler = nullptr;
+void OnTerminate() { installedHandler(std::current_exception()); }
+}  // namespace
+
+void InstallLastChanceHandler(LastChanceHandler handler) {
+    installedHandler = handler;
+    std::set_terminate(OnTerminate);
+}
+
+void ExitProcess(int exitCode) { std::exit(exitCode); }
+
+}  // namespace platform

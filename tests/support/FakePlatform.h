@@ -1,0 +1,65 @@
+#pragma once
+
+// Host stand-ins for platform/: they record, in one ordered transcript, what the program did
+// through the platform, and let a test set what the platform reports.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+enum class Channel { Debug, Log, Licensing, Shell, Com };
+
+struct Event {
+    Channel channel;
+    std::string text;   // debug lines and shell paths in UTF-8; log bytes as appended; journal lines
+    std::wstring path;  // the file appended to, for Channel::Log
+};
+
+struct RegistryValue {
+    std::vector<std::uint8_t> data;  // raw bytes, as RegQueryValueExW would hand them out
+};
+
+struct Platform {
+    std::vector<Event> events;
+
+    // The process's own registry view, then the 64-bit-only values (which this 32-bit program
+    // must not see through RegOpenLocalMachineKey without KEY_WOW64_64KEY).
+    std::map<std::wstring, std::map<std::wstring, RegistryValue>> registry;
+    // Values that ReadLocalMachineString32 yields, already expanded.
+    std::map<std::wstring, std::map<std::wstring, std::wstring>> strings32;
+    int openKeys = 0;             // opened and not yet closed
+    std::uint32_t lastAccess = 0; // access rights of the last RegOpenLocalMachineKey
+
+    std::optional<std::wstring> tempPath = std::wstring(L"C:\\Temp\\");
+    std::optional<std::wstring> imagePath = std::wstring(L"C:\\Program Files\\QMLicenseCmd.exe");
+    std::optional<bool> wow64 = true;
+
+    std::wstring currentCulture = L"en-US";
+    std::wstring currentUICulture = L"en-GB";
+    std::map<std::uint32_t, std::wstring> cultures = {
+        {127, L""}, {1031, L"de-DE"}, {1033, L"en-US"}, {1055, L"tr-TR"}};
+
+    bool refuseNarrowing = false;  // NarrowByCodePage throws as a refused conversion does
+    bool refuseFileAppend = false; // AppendToTextFile fails and records nothing
+    bool echoDebugToStderr = false;
+
+    std::uint32_t processId = 812;
+    std::uint32_t threadId = 96;
+
+    // The events of one channel, in order.
+    std::vector<std::string> Lines(Channel channel) const;
+    // Every event as "debug: ...", "log: ...", "licensing: ...", "shell: ...", "com: ...".
+    std::vector<std::string> Transcript() const;
+};
+
+// The one fake platform of the process; Reset() restores the defaults above.
+Platform& Get();
+void Reset();
+
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
+
+}  // namespace fake

@@ -1,0 +1,194 @@
+#include "WinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace wintest {
+namespace {
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        throw std::runtime_error(std::string(what) + " failed, error " +
+                                 std::to_string(GetLastError()));
+    }
+}
+
+REGSAM ViewFlag(RegistryView view) {
+    return view == RegistryView::Bit32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+}
+
+void RemoveTree(const std::wstring& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            const std::wstring child = path + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(child.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+const wchar_t kLicenceManagerKey[] = L"SOFTWARE\\Quellmark\\License Manager";
+
+TempDirectory::TempDirectory() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    Check(GetTempPathW(MAX_PATH + 1, temp) != 0, "GetTempPathW");
+    static LONG counter = 0;
+    m_path = std::wstring(temp) + L"qmtest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+             std::to_wstring(InterlockedIncrement(&counter));
+    RemoveTree(m_path);
+    Check(CreateDirectoryW(m_path.c_str(), nullptr) != FALSE, "CreateDirectoryW");
+}
+
+TempDirectory::~TempDirectory() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr || !test->result()->Failed()) {
+        RemoveTree(m_path);
+    }
+}
+
+void SetLicenceManagerValue(RegistryView view, const std::wstring& name, DWORD type,
+                            const void* data, DWORD size) {
+    HKEY key = nullptr;
+    Check(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLicenceManagerKey, 0, nullptr, 0,
+                          KEY_SET_VALUE | ViewFlag(view), nullptr, &key,
+                          nullptr) == ERROR_SUCCESS,
+          "RegCreateKeyExW");
+    const LONG result =
+        RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+    SetLastError(result);
+    Check(result == ERROR_SUCCESS, "RegSetValueExW");
+}
+
+void SetLicenceManagerString(RegistryView view, const std::wstring& name,
+                             const std::wstring& value, DWORD type) {
+    SetLicenceManagerValue(view, name, type, value.c_str(),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+void DeleteLicenceManagerKey(RegistryView view) {
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quellmark", 0,
+                      KEY_ALL_ACCESS | ViewFlag(view), &parent) != ERROR_SUCCESS) {
+        return;
+    }
+    RegDeleteTreeW(parent, L"License Manager");
+    RegCloseKey(parent);
+}
+
+ProcessResult RunProcess(const std::wstring& commandLine,
+                         const std::vector<std::pair<std::wstring, std::wstring>>& environment) {
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    Check(CreatePipe(&readEnd, &writeEnd, &inherit, 0) != FALSE, "CreatePipe");
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    // The child gets our environment with the extra variables set.
+    for (const auto& variable : environment) {
+        SetEnvironmentVariableW(variable.first.c_str(), variable.second.c_str());
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    std::wstring mutableCommandLine = commandLine;
+    const BOOL started = CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
+                                        0, nullptr, nullptr, &startup, &process);
+    const DWORD startError = GetLastError();
+    for (const auto& variable : environment) {
+        SetEnvironmentVariableW(variable.first.c_str(), nullptr);
+    }
+    CloseHandle(writeEnd);
+    SetLastError(startError);
+    if (!started) {
+        CloseHandle(readEnd);
+    }
+    Check(started != FALSE, "CreateProcessW");
+
+    ProcessResult result;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+        result.output.append(buffer, read);
+    }
+    CloseHandle(readEnd);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return result;
+}
+
+std::wstring BuildDirectory() {
+    wchar_t path[32768] = {};
+    GetModuleFileNameW(nullptr, path, 32768);
+    std::wstring directory = path;
+    return directory.substr(0, directory.find_last_of(L"\\/"));
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::string();
+    }
+    std::string bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+        bytes.append(buffer, read);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                              nullptr);
+    CloseHandle(file);
+    Check(ok && written == bytes.size(), "WriteFile");
+}
+
+std::vector<std::string> SplitCrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace wintest

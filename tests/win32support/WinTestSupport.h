@@ -1,0 +1,62 @@
+#pragma once
+
+// Helpers for the Windows tests that run under Wine against the real platform: temporary
+// directories, the licence manager's registry key, child processes, files.
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wintest {
+
+// A fresh directory below the temporary directory, removed with everything in it at the end of
+// the test unless the test failed (then it is kept, for a look).
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    const std::wstring& Path() const { return m_path; }  // no final backslash
+    std::wstring File(const std::wstring& name) const { return m_path + L"\\" + name; }
+
+private:
+    std::wstring m_path;
+};
+
+extern const wchar_t kLicenceManagerKey[];  // L"SOFTWARE\\Quellmark\\License Manager"
+
+enum class RegistryView { Bit32, Bit64 };
+
+// Writes a value under the licence manager's key in the given view, creating the key.
+void SetLicenceManagerValue(RegistryView view, const std::wstring& name, DWORD type,
+                            const void* data, DWORD size);
+// A string value with its terminating zero.
+void SetLicenceManagerString(RegistryView view, const std::wstring& name,
+                             const std::wstring& value, DWORD type = REG_SZ);
+// Removes the key with all its values from the given view; fine when it is missing.
+void DeleteLicenceManagerKey(RegistryView view);
+
+struct ProcessResult {
+    DWORD exitCode = 0;
+    std::string output;  // the child's standard output, byte for byte
+};
+
+// Starts commandLine (a complete Win32 command line, program first), with extra environment
+// variables, captures its standard output and waits for it.
+ProcessResult RunProcess(const std::wstring& commandLine,
+                         const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
+
+// The directory of the running executable; every program of the build lies there.
+std::wstring BuildDirectory();
+
+std::string ReadFileBytes(const std::wstring& path);  // empty when the file is missing
+bool FileExists(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// The text split at CR LF; the final line end gives no empty last line.
+std::vector<std::string> SplitCrLfLines(const std::string& text);
+
+}  // namespace wintest
