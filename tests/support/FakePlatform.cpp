@@ -22,9 +22,13 @@
 namespace fake {
 namespace {
 
-void RecordJournalLine(const std::string& line) {
-    Get().events.push_back({Channel::Licensing, line, {}});
+void Record(Channel channel, std::string text, std::wstring path = {}) {
+    if (Get().recordEvents) {
+        Get().events.push_back({channel, std::move(text), std::move(path)});
+    }
 }
+
+void RecordJournalLine(const std::string& line) { Record(Channel::Licensing, line); }
 
 struct RegistryHandle {
     std::wstring subKey;
@@ -132,7 +136,10 @@ std::wstring WidenFromAnsiCodePage(const char* text) {
 }
 
 void WriteDebugLine(const std::wstring& text) {
-    Get().events.push_back({Channel::Debug, fake::ToUtf8(text), {}});
+    if (!Get().recordEvents) {
+        return;
+    }
+    fake::Record(Channel::Debug, fake::ToUtf8(text));
     if (Get().echoDebugToStderr) {
         std::cerr << fake::ToUtf8(text) << std::endl;
     }
@@ -186,18 +193,16 @@ bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
 }
 
 void ShellExecute(const wchar_t* verb, const wchar_t* file, int showMode) {
-    Get().events.push_back({Channel::Shell,
-                            fake::ToUtf8(verb) + " " + fake::ToUtf8(file) + " " +
-                                std::to_string(showMode),
-                            {}});
+    fake::Record(Channel::Shell,
+                 fake::ToUtf8(verb) + " " + fake::ToUtf8(file) + " " + std::to_string(showMode));
 }
 
 long CoInitializeEx(std::uint32_t flags) {
-    Get().events.push_back({Channel::Com, "CoInitializeEx " + std::to_string(flags), {}});
+    fake::Record(Channel::Com, "CoInitializeEx " + std::to_string(flags));
     return 0;
 }
 
-void CoUninitialize() { Get().events.push_back({Channel::Com, "CoUninitialize", {}}); }
+void CoUninitialize() { fake::Record(Channel::Com, "CoUninitialize"); }
 
 std::wstring CurrentCultureName() { return Get().currentCulture; }
 std::wstring CurrentUICultureName() { return Get().currentUICulture; }
@@ -258,7 +263,7 @@ bool AppendToTextFile(const std::wstring& path, const std::string& bytes) {
     if (Get().refuseFileAppend) {
         return false;
     }
-    Get().events.push_back({Channel::Log, bytes, path});
+    fake::Record(Channel::Log, bytes, path);
     return true;
 }
 

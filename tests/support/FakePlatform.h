@@ -45,6 +45,7 @@ struct Platform {
     bool refuseNarrowing = false;  // NarrowByCodePage throws as a refused conversion does
     bool refuseFileAppend = false; // AppendToTextFile fails and records nothing
     bool echoDebugToStderr = false;
+    bool recordEvents = true;      // false keeps the transcript empty (benchmarks)
 
     std::uint32_t processId = 812;
     std::uint32_t threadId = 96;

@@ -1,0 +1,89 @@
+// Records per second of LogMessage against a raw loop of the same open, append and close of the
+// same bytes, alternating rounds of each in one run. The log directory is the registry's "Data".
+#include <windows.h>
+
+#include <share.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "log/QmLmCommonHelpers.h"
+
+namespace {
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) / frequency.QuadPart;
+}
+
+std::string ReadAll(const std::wstring& path) {
+    std::string bytes;
+    if (FILE* file = _wfsopen(path.c_str(), L"rb", _SH_DENYNO)) {
+        char buffer[4096];
+        size_t read;
+        while ((read = fread(buffer, 1, sizeof(buffer), file)) > 0) {
+            bytes.append(buffer, read);
+        }
+        fclose(file);
+    }
+    return bytes;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int wmain() {
+    const std::wstring directory = CQmLmCommonHelpers::ReadLicensingSubKeyFromRegistry(L"Data");
+    if (directory.empty()) {
+        fprintf(stderr, "Set the registry value \"Data\" to a log directory first.\n");
+        return 2;
+    }
+    const std::wstring logPath = directory + L"\\Legacy.log";
+    const std::wstring rawPath = directory + L"\\raw.log";
+    DeleteFileW(logPath.c_str());
+    DeleteFileW(rawPath.c_str());
+
+    const std::string message = "ERROR: \"/foo\" is not a recognized command line flag.";
+    CQmLmCommonHelpers::LogMessage(message);
+    // The raw loop appends the very record the writer produced, in text mode as the writer does.
+    std::string record = ReadAll(logPath);
+    record.resize(record.size() - 2);
+    record += '\n';
+
+    const int recordsPerRound = 2000;
+    const int rounds = 7;
+    std::vector<double> writerRates;
+    std::vector<double> rawRates;
+    for (int round = 0; round < rounds; ++round) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < recordsPerRound; ++i) {
+            CQmLmCommonHelpers::LogMessage(message);
+        }
+        QueryPerformanceCounter(&end);
+        writerRates.push_back(recordsPerRound / Seconds(start, end));
+
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < recordsPerRound; ++i) {
+            if (FILE* file = _wfsopen(rawPath.c_str(), L"at", _SH_DENYNO)) {
+                fwrite(record.data(), 1, record.size(), file);
+                fclose(file);
+            }
+        }
+        QueryPerformanceCounter(&end);
+        rawRates.push_back(recordsPerRound / Seconds(start, end));
+    }
+    const double writer = Median(writerRates);
+    const double raw = Median(rawRates);
+    printf("log writer: LogMessage %.0f records/s, raw open-append-close loop %.0f records/s "
+           "(median of %d rounds of %d): ratio %.3f (goal >= 0.90)\n",
+           writer, raw, rounds, recordsPerRound, writer / raw);
+    return 0;
+}

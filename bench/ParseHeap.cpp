@@ -1,0 +1,91 @@
+// Peak heap of one parse of a 32,767-character command line (the Windows limit), masking of the
+// arguments record included, against the command line's size in bytes.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "FakePlatform.h"
+#include "commandline/CommandLine.h"
+#include "commandline/SerialNumberMasking.h"
+
+namespace {
+
+size_t current = 0;
+size_t peak = 0;
+bool counting = false;
+
+// Each block carries its size in front, so that delete knows what it gives back.
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+void* Allocate(size_t size) {
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *reinterpret_cast<size_t*>(block) = size;
+    if (counting) {
+        current += size;
+        peak = current > peak ? current : peak;
+    }
+    return block + kHeader;
+}
+
+void Release(void* pointer) {
+    if (pointer == nullptr) {
+        return;
+    }
+    auto* block = static_cast<unsigned char*>(pointer) - kHeader;
+    if (counting) {
+        current -= *reinterpret_cast<size_t*>(block);
+    }
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return Allocate(size); }
+void* operator new[](size_t size) { return Allocate(size); }
+void operator delete(void* pointer) noexcept { Release(pointer); }
+void operator delete[](void* pointer) noexcept { Release(pointer); }
+void operator delete(void* pointer, size_t) noexcept { Release(pointer); }
+void operator delete[](void* pointer, size_t) noexcept { Release(pointer); }
+
+namespace {
+
+size_t PeakOfOneRun(const std::wstring& commandLine) {
+    fake::Reset();
+    fake::Get().recordEvents = false;  // the fake's transcript is not the program's heap
+    current = 0;
+    peak = 0;
+    counting = true;
+    {
+        const std::wstring masked = MaskSerialNumbers(commandLine);
+        CommandLine processor;
+        processor.Parse(commandLine.c_str());
+    }
+    counting = false;
+    return peak;
+}
+
+}  // namespace
+
+int main() {
+    const struct {
+        const char* name;
+        std::wstring word;
+    } shapes[] = {{"realistic words", L"/family Pro /serialnumber 1234-5678 /s /addservers a, b "},
+                  {"one-letter words", L"x "},
+                  {"one long word", L"x"}};
+    for (const auto& shape : shapes) {
+        std::wstring commandLine;
+        while (commandLine.size() < 32767) {
+            commandLine += shape.word;
+        }
+        commandLine.resize(32767);
+        const size_t bytes = commandLine.size() * sizeof(wchar_t);
+        const size_t heap = PeakOfOneRun(commandLine);
+        std::printf("heap: %s: peak %zu bytes for a %zu-byte command line: ratio %.2f (goal <= 4)\n",
+                    shape.name, heap, bytes, static_cast<double>(heap) / bytes);
+    }
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Times full runs of QMLicenseCmd.exe against an empty windowed program, alternating the two under
+# the same Wine prefix, and prints the ratio of the medians.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$here/build/win32
+runs=${RUNS:-31}
+export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
+"$here/tools/prepare-wine-prefix.sh"
+
+time_one() {
+    local start end
+    start=$(date +%s%N)
+    "$here/tools/wine-run" "$@" </dev/null >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000 ))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+program=() empty=()
+time_one "$build/QMLicenseCmd.exe" /family F /serialnumber X /s >/dev/null  # warm the file cache
+time_one "$build/EmptyProgram.exe" >/dev/null
+for _ in $(seq "$runs"); do
+    program+=("$(time_one "$build/QMLicenseCmd.exe" /family F /serialnumber X /s)")
+    empty+=("$(time_one "$build/EmptyProgram.exe")")
+done
+p=$(printf '%s\n' "${program[@]}" | median)
+e=$(printf '%s\n' "${empty[@]}" | median)
+awk -v p="$p" -v e="$e" -v n="$runs" 'BEGIN {
+    printf "full run: QMLicenseCmd.exe median %.1f ms, empty program median %.1f ms over %d runs each: ratio %.3f (goal <= 1.10)\n", p / 1000, e / 1000, n, p / e }'

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# bench/run.sh: builds and runs every benchmark; each prints the ratio it measured side by side.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+tools/install-deps.sh
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target ParseBench ParseHeap
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target QMLicenseCmd EmptyProgram LogWriterBench
+
+export WINEPREFIX=${WINEPREFIX:-$here/build/win32/wineprefix}
+tools/prepare-wine-prefix.sh
+logs=$here/build/win32/bench-logs
+mkdir -p "$logs"
+tools/wine-run reg add 'HKLM\SOFTWARE\Quellmark\License Manager' /reg:32 /f /v Data /t REG_SZ \
+    /d "$(winepath -w "$logs")" >/dev/null 2>&1
+
+echo "== start-up of a full run"
+bench/full-run.sh
+echo "== log writer"
+tools/wine-run build/win32/LogWriterBench.exe 2>/dev/null
+echo "== parse cost against length"
+build/bench/bench/ParseBench --benchmark_min_time=0.2 | grep -E '^(BM_|parse:)'
+echo "== peak heap of a 32,767-character parse"
+build/bench/bench/ParseHeap

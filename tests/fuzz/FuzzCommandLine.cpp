@@ -1,0 +1,170 @@
+// Feeds arbitrary command lines to the arguments-record masking and to CommandLine::Parse with the
+// stand-in licensing library, and checks what must hold for every input.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FakePlatform.h"
+#include "commandline/CommandLine.h"
+#include "commandline/SerialNumberMasking.h"
+#include "platform/Exception.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* invariant, const std::string& detail) {
+    fprintf(stderr, "invariant broken: %s: %s\n", invariant, detail.c_str());
+    abort();
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The message of a detailed record: what follows the prefix fields and the blank after the time.
+std::string RecordMessage(const std::string& record) {
+    const size_t timeEnd = record.find("] ");
+    std::string message = timeEnd == std::string::npos ? record : record.substr(timeEnd + 2);
+    if (message.size() >= 1 && message.back() == '\n') {
+        message.pop_back();
+    }
+    return message;
+}
+
+const char* const kActivationOperations[] = {"StartLicensingWizard(",
+                                             "StartLicensingWizardForProductActivation(",
+                                             "ActivateFamilySilently(", "ActivatePackagesSilently("};
+
+// The program's own texts; a masked word found inside one of them proves nothing.
+const wchar_t* const kFixedTexts[] = {
+    L"ERROR: \"\" is not a recognized command line flag.",
+    L"ERROR: \"\" is not a valid command line flag or argument.",
+    L"ERROR: Failed to create a locale from the argument passed () in the command line.",
+    L"ERROR: The client object is null", L"Adding server: ", L"Invalid server name: ",
+    L"Activating a family.", L"Activating a component.", L"Activating a feature.", L"********"};
+
+// The host fake narrows to Latin-1: each record byte is one unit.
+std::wstring FromLatin1(const std::string& bytes) {
+    std::wstring wide;
+    for (const char c : bytes) {
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    }
+    return wide;
+}
+
+std::wstring ToLatin1Units(const std::wstring& text) {
+    std::wstring units;
+    for (const wchar_t c : text) {
+        units += static_cast<std::uint32_t>(c) <= 0xFF ? c : L'?';
+    }
+    return units;
+}
+
+// A masked word can be looked for only when it occurs nowhere else for another reason.
+bool Checkable(const std::wstring& secret, const std::vector<std::wstring>& unmaskedWords) {
+    if (secret.empty()) {
+        return false;
+    }
+    for (const std::wstring& word : unmaskedWords) {
+        if (word.find(secret) != std::wstring::npos) {
+            return false;
+        }
+    }
+    for (const wchar_t* text : kFixedTexts) {
+        if (std::wstring(text).find(secret) != std::wstring::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform& platform) {
+    const std::vector<std::wstring> words = SplitWords(commandLine);
+    const std::vector<bool> masked = FindMaskedWords(words);
+    std::vector<std::wstring> secrets;
+    std::vector<std::wstring> unmaskedWords;
+    for (size_t i = 0; i < words.size(); ++i) {
+        (masked[i] ? secrets : unmaskedWords).push_back(words[i]);
+    }
+    const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
+    for (const std::wstring& secret : secrets) {
+        if (!Checkable(secret, unmaskedWords)) {
+            continue;
+        }
+        for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
+            if (fake::FromUtf8(line).find(secret) != std::wstring::npos) {
+                Fail("masked word on the debug output", line);
+            }
+        }
+        for (const std::string& record : platform.Lines(fake::Channel::Log)) {
+            if (FromLatin1(RecordMessage(record)).find(ToLatin1Units(secret)) !=
+                std::wstring::npos) {
+                Fail("masked word in a log record", record);
+            }
+        }
+        if (maskedCopy.find(secret) != std::wstring::npos) {
+            Fail("masked word in the arguments record", fake::ToUtf8(maskedCopy));
+        }
+    }
+}
+
+void CheckErrorsLoggedFirst(const fake::Platform& platform) {
+    const std::vector<fake::Event>& events = platform.events;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const fake::Event& event = events[i];
+        if (event.channel != fake::Channel::Debug || !StartsWith(event.text, "ERROR: ")) {
+            continue;
+        }
+        if (i == 0 || events[i - 1].channel != fake::Channel::Log) {
+            Fail("ERROR line without its log record before it", event.text);
+        }
+        if (FromLatin1(RecordMessage(events[i - 1].text)) !=
+            ToLatin1Units(fake::FromUtf8(event.text))) {
+            Fail("log record differs from its ERROR line", events[i - 1].text);
+        }
+    }
+}
+
+void CheckDispatch(const fake::Platform& platform) {
+    int updates = 0;
+    int activations = 0;
+    for (const std::string& line : platform.Lines(fake::Channel::Licensing)) {
+        updates += line == "UpdateSerialNumbers()";
+        for (const char* operation : kActivationOperations) {
+            activations += StartsWith(line, operation);
+        }
+    }
+    if (updates != 1) {
+        Fail("UpdateSerialNumbers not called exactly once", std::to_string(updates));
+    }
+    if (activations > 1) {
+        Fail("more than one activation dispatched", std::to_string(activations));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    std::wstring commandLine = fake::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
+    // The command line is zero-terminated: a zero unit ends it.
+    commandLine = commandLine.substr(0, commandLine.find(L'\0'));
+    if (commandLine.empty()) {
+        return 0;
+    }
+    fake::Reset();
+    try {
+        CommandLine processor;
+        processor.Parse(commandLine.c_str());
+    } catch (const Exception& exception) {
+        // The only library operation that may fail without an injected fault is the making of a
+        // Version from a version text.
+        if (!StartsWith(fake::ToUtf8(exception.Message()), "Version")) {
+            Fail("Parse threw", fake::ToUtf8(exception.Message()));
+        }
+        return 0;
+    }
+    CheckDispatch(fake::Get());
+    CheckErrorsLoggedFirst(fake::Get());
+    CheckNoSecretInClear(commandLine, fake::Get());
+    return 0;
+}
