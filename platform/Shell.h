@@ -1,5 +1,8 @@
 #pragma once
 
+// shellapi.h maps ShellExecute to ShellExecuteW for Unicode builds; the adapter keeps its own name.
+#undef ShellExecute
+
 namespace platform {
 
 // ShellExecuteW(nullptr, verb, file, nullptr, nullptr, showMode); the result is not reported

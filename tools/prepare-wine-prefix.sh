@@ -10,5 +10,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Creating the Wine prefix $WINEPREFIX (about 10 s)"
     wineboot -i </dev/null >/dev/null 2>&1
 fi
-wineserver -p </dev/null >/dev/null 2>&1
+# Exit code 2 says that a server already runs for the prefix, which is all we need.
+wineserver -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
 wine cmd /c exit </dev/null >/dev/null 2>&1

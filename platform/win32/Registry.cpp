@@ -32,8 +32,9 @@ bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
         return false;
     }
     // RegGetValueW expands REG_EXPAND_SZ and guarantees the terminator; the value may grow between
-    // the size query and the read, hence the loop.
-    const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
+    // the size query and the read, hence the loop. RRF_RT_REG_SZ admits expanded REG_EXPAND_SZ
+    // data as well; asking for RRF_RT_REG_EXPAND_SZ without RRF_NOEXPAND is refused outright.
+    const DWORD flags = RRF_RT_REG_SZ;
     LONG result = ERROR_MORE_DATA;
     std::vector<wchar_t> buffer;
     while (result == ERROR_MORE_DATA) {

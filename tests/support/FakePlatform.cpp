@@ -167,7 +167,9 @@ long RegQueryValue(RegistryKey key, const wchar_t* valueName, std::uint8_t* data
         *dataSize = static_cast<std::uint32_t>(bytes.size());
         return 234;  // ERROR_MORE_DATA
     }
-    std::memcpy(data, bytes.data(), bytes.size());
+    if (!bytes.empty()) {  // an empty vector may hold no buffer at all
+        std::memcpy(data, bytes.data(), bytes.size());
+    }
     *dataSize = static_cast<std::uint32_t>(bytes.size());
     return kErrorSuccess;
 }
@@ -246,8 +248,12 @@ bool IsCurrentProcessWow64(bool* wow64) {
 }
 
 std::uint32_t GetTempPath(std::uint32_t capacity, wchar_t* buffer) {
-    if (!Get().tempPath || Get().tempPath->size() + 1 > capacity) {
+    if (!Get().tempPath) {
         return 0;
+    }
+    if (Get().tempPath->size() + 1 > capacity) {
+        // As GetTempPathW: the size needed, terminator included, and nothing written.
+        return static_cast<std::uint32_t>(Get().tempPath->size() + 1);
     }
     Get().tempPath->copy(buffer, Get().tempPath->size());
     buffer[Get().tempPath->size()] = L'\0';
