@@ -37,6 +37,28 @@ private:
         Reboot = 13,
     };
 
+    // The working state of one Parse call; it ends with the call.
+    struct ParseWork {
+        std::vector<std::wstring> words;  // each replaced by its processed form when read
+        std::vector<bool> masked;         // words that hold a serial number
+        size_t index = 0;                 // the word being read
+        ParserState currentState = ParserState::None;
+        ParserState rememberedState = ParserState::None;
+        bool success = true;
+        licensing::CultureInfo culture;  // for the client
+
+        // The word as messages quote it: its processed form, or the mask.
+        std::wstring Quoted() const;
+    };
+
+    void ReadFlag(ParseWork& work);
+    void ReadValue(ParseWork& work);
+    void ConvertLocale(ParseWork& work);
+    // True when the list goes on with the next word.
+    bool AddServer(const std::wstring& value);
+    // False, with the error reported, when there is no client to call.
+    bool HasClient();
+
     void HandleActivation();
     void StartLicensingWizardForPackageActivation();
     void StartLicensingWizardForFamilyActivation();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in for the maker's licensing client library. It shows nothing and activates nothing: each
-// operation journals its call (see README) and returns at once. Failures are raised as the
+// operation journals its call (StandInJournal.h) and returns at once. Failures are raised as the
 // system's Exception, as the real library does.
 #include <cstdint>
 #include <memory>
@@ -88,16 +88,12 @@ public:
                                          SourceOfActivation source);
     ActivationResult StartLicensingWizardForProductActivation(const std::wstring& product,
                                                               SourceOfActivation source);
-    ActivationResult ActivateFamilySilently(const std::wstring& family,
-                                            const std::wstring& serialNumber,
-                                            const std::wstring& firstName,
-                                            const std::wstring& lastName,
-                                            const std::wstring& organization,
-                                            SourceOfActivation source);
+    ActivationResult ActivateFamilySilently(
+        const std::wstring& family, const std::wstring& serialNumber, const std::wstring& firstName,
+        const std::wstring& lastName, const std::wstring& organization, SourceOfActivation source);
     MultipleActivationResult ActivatePackagesSilently(
         const std::vector<PackageActivationRequest>& packages, const std::wstring& firstName,
-        const std::wstring& lastName, const std::wstring& organization,
-        SourceOfActivation source);
+        const std::wstring& lastName, const std::wstring& organization, SourceOfActivation source);
 };
 
 }  // namespace ClientInteraction

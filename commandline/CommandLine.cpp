@@ -1,0 +1,301 @@
+#include "commandline/CommandLine.h"
+
+#include <optional>
+
+#include "commandline/SerialNumberMasking.h"
+#include "log/QmLmCommonHelpers.h"
+#include "platform/CodePage.h"
+#include "platform/Culture.h"
+#include "platform/DebugOutput.h"
+
+namespace {
+
+const wchar_t kUnrecognizedFlag[] = L"ERROR: \"{0}\" is not a recognized command line flag.";
+const wchar_t kInvalidArgument[] = L"ERROR: \"{0}\" is not a valid command line flag or argument.";
+const wchar_t kInvalidLocale[] =
+    L"ERROR: Failed to create a locale from the argument passed ({0}) in the command line.";
+const wchar_t kNullClient[] = L"ERROR: The client object is null";
+const wchar_t kServerAdded[] = L"Adding server: {0}";
+const wchar_t kServerRefused[] = L"Invalid server name: {0}";
+const wchar_t kActivatingFamily[] = L"Activating a family.";
+const wchar_t kActivatingComponent[] = L"Activating a component.";
+const wchar_t kActivatingFeature[] = L"Activating a feature.";
+
+std::wstring FormatText(const wchar_t* format, const std::wstring& value) {
+    std::wstring text = format;
+    return text.replace(text.find(L"{0}"), 3, value);
+}
+
+std::wstring TrimQuotes(const std::wstring& word) {
+    const wchar_t quotes[] = L"\"'";
+    const size_t first = word.find_first_not_of(quotes);
+    if (first == std::wstring::npos) {
+        return std::wstring();
+    }
+    return word.substr(first, word.find_last_not_of(quotes) - first + 1);
+}
+
+// A decimal 32-bit signed integer: an optional sign, then digits only.
+std::optional<std::int32_t> ReadInt32(const std::wstring& text) {
+    const bool negative = !text.empty() && text[0] == L'-';
+    const size_t first = !text.empty() && (text[0] == L'-' || text[0] == L'+') ? 1 : 0;
+    if (first == text.size()) {
+        return std::nullopt;
+    }
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+        if (text[i] < L'0' || text[i] > L'9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - L'0');
+        if (value > limit) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+}  // namespace
+
+const licensing::SourceOfActivation CommandLine::s_sourceOfActivation =
+    licensing::SourceOfActivation::CommandLine;
+
+CommandLine::CommandLine() : m_silentmode(false), m_reboot(false), m_activateAll(false) {}
+
+bool CommandLine::IsReboot() { return m_reboot; }
+
+bool CommandLine::IsFlag(const std::wstring& arg) {
+    return !arg.empty() && (arg[0] == L'/' || arg[0] == L'-');
+}
+
+std::wstring CommandLine::ParseWork::Quoted() const {
+    return masked[index] ? std::wstring(kSerialNumberMask) : words[index];
+}
+
+bool CommandLine::Parse(const wchar_t* cmdLine) {
+    ParseWork work;
+    work.culture.Name = platform::CurrentCultureName();
+    work.words = SplitWords(cmdLine);
+    work.masked = FindMaskedWords(work.words);
+    for (; work.index < work.words.size(); ++work.index) {
+        if (work.currentState == ParserState::None && IsFlag(work.words[work.index])) {
+            ReadFlag(work);
+        } else {
+            ReadValue(work);
+        }
+    }
+    m_client = licensing::Client::CreateClient(work.culture);
+    HandleActivation();
+    return work.success;
+}
+
+void CommandLine::ReadFlag(ParseWork& work) {
+    std::wstring& word = work.words[work.index];
+    // Invariant lower-casing, so that a flag means the same under every culture.
+    word = platform::ToLowerInvariant(word.substr(1));
+    ParserState& state = work.currentState;
+    if (word == L"s") {
+        m_silentmode = true;
+    } else if (word == L"locale") {
+        state = ParserState::Locale;
+    } else if (word == L"activate") {
+        state = ParserState::ActivationFeatureName;
+    } else if (word == L"component") {
+        state = ParserState::ActivationComponentName;
+    } else if (word == L"family") {
+        state = ParserState::ActivationFamily;
+    } else if (word == L"all") {
+        const size_t next = work.index + 1;
+        if (next == work.words.size() || IsFlag(work.words[next])) {
+            m_activateAll = true;
+        } else {
+            state = ParserState::ActivateAll;
+        }
+    } else if (word == L"serialnumber") {
+        state = ParserState::ActivationSerialNumber;
+    } else if (word == L"firstname") {
+        state = ParserState::FirstName;
+    } else if (word == L"lastname") {
+        state = ParserState::LastName;
+    } else if (word == L"organizationname") {
+        state = ParserState::OrganizationName;
+    } else if (word == L"addservers") {
+        state = ParserState::AddServers;
+    } else if (word == L"reboot") {
+        state = ParserState::Reboot;
+    } else {
+        LogError(FormatText(kUnrecognizedFlag, work.Quoted()));
+        work.success = false;
+    }
+}
+
+void CommandLine::ReadValue(ParseWork& work) {
+    std::wstring& value = work.words[work.index];
+    value = TrimQuotes(value);
+    if (work.currentState == ParserState::None) {
+        if (work.rememberedState == ParserState::ActivationFeatureName) {
+            work.currentState = ParserState::ActivationFeatureVersion;
+        } else if (work.rememberedState == ParserState::ActivationComponentName) {
+            work.currentState = ParserState::ActivationComponentVersion;
+        }
+    }
+    const ParserState state = work.currentState;
+    const ParserState remembered = work.rememberedState;
+    work.currentState = ParserState::None;
+    work.rememberedState = ParserState::None;
+    switch (state) {
+        case ParserState::Locale:
+            m_locale = value;
+            ConvertLocale(work);
+            break;
+        case ParserState::ActivationFeatureName:
+            m_activateFeatureName = value;
+            work.rememberedState = ParserState::ActivationFeatureName;
+            break;
+        case ParserState::ActivationFeatureVersion:
+            m_activateFeatureVersion = value;
+            break;
+        case ParserState::ActivationFamily:
+            m_activateFamily = value;
+            break;
+        case ParserState::ActivationComponentName:
+            m_activateComponentName = value;
+            work.rememberedState = ParserState::ActivationComponentName;
+            break;
+        case ParserState::ActivationComponentVersion:
+            m_activateComponentVersion = value;
+            break;
+        case ParserState::ActivationSerialNumber:
+            m_activationSerialNumber = value;
+            break;
+        case ParserState::ActivateAll:
+            m_product = value;
+            break;
+        case ParserState::FirstName:
+            m_firstName = value;
+            break;
+        case ParserState::LastName:
+            m_lastName = value;
+            break;
+        case ParserState::OrganizationName:
+            m_organizationName = value;
+            break;
+        case ParserState::AddServers:
+            if (AddServer(value)) {
+                work.currentState = ParserState::AddServers;
+                work.rememberedState = remembered;
+            }
+            break;
+        case ParserState::Reboot:
+            m_reboot = platform::ToLowerInvariant(value) == L"true" || value == L"1";
+            break;
+        case ParserState::None:
+            LogError(FormatText(kInvalidArgument, work.Quoted()));
+            work.success = false;
+            break;
+    }
+}
+
+void CommandLine::ConvertLocale(ParseWork& work) {
+    const std::optional<std::int32_t> lcid = ReadInt32(m_locale);
+    std::wstring name;
+    // A negative identifier has no culture.
+    if (lcid && *lcid >= 0 &&
+        platform::CultureNameFromLcid(static_cast<std::uint32_t>(*lcid), name)) {
+        work.culture = licensing::CultureInfo{name};
+    } else {
+        LogError(FormatText(kInvalidLocale, work.Quoted()));
+    }
+}
+
+bool CommandLine::AddServer(const std::wstring& value) {
+    // A comma at the end continues the list: the next word is the next server, whatever it is.
+    const bool listGoesOn = !value.empty() && value.back() == L',';
+    m_serverName = listGoesOn ? value.substr(0, value.size() - 1) : value;
+    const bool taken = licensing::LicensingEngine::TryAddToServerList(m_serverName);
+    platform::WriteDebugLine(FormatText(taken ? kServerAdded : kServerRefused, m_serverName));
+    return listGoesOn;
+}
+
+bool CommandLine::HasClient() {
+    if (!m_client) {
+        LogError(kNullClient);
+        return false;
+    }
+    return true;
+}
+
+void CommandLine::HandleActivation() {
+    licensing::Client::UpdateSerialNumbers();
+    if (m_activateAll) {
+        if (HasClient()) {
+            std::shared_ptr<licensing::WizardResponse> response;
+            m_client->StartLicensingWizard(
+                std::vector<licensing::CheckoutRequest>(),
+                licensing::CustomWizardInfo(licensing::WizardMode::ActivateAll, std::nullopt,
+                                            licensing::Version(),
+                                            licensing::WizardStartMode::ActivationPage),
+                licensing::CultureInfo{platform::CurrentUICultureName()}, response);
+        }
+    } else if (!m_product.empty()) {
+        if (HasClient()) {
+            m_client->StartLicensingWizardForProductActivation(m_product, s_sourceOfActivation);
+        }
+    } else if (!m_activateFamily.empty()) {
+        platform::WriteDebugLine(kActivatingFamily);
+        if (!m_silentmode || m_activationSerialNumber.empty()) {
+            StartLicensingWizardForFamilyActivation();
+        } else if (HasClient()) {
+            m_client->ActivateFamilySilently(m_activateFamily, m_activationSerialNumber,
+                                             m_firstName, m_lastName, m_organizationName,
+                                             s_sourceOfActivation);
+        }
+    } else if (!m_activateComponentName.empty()) {
+        platform::WriteDebugLine(kActivatingComponent);
+        StartLicensingWizardForComponentActivation();
+    } else if (!m_activateFeatureName.empty()) {
+        platform::WriteDebugLine(kActivatingFeature);
+        if (!m_silentmode || m_activationSerialNumber.empty()) {
+            StartLicensingWizardForPackageActivation();
+        } else if (HasClient()) {
+            const std::vector<licensing::PackageActivationRequest> packages = {
+                licensing::PackageActivationRequest(m_activateFeatureName,
+                                                    licensing::Version(m_activateFeatureVersion),
+                                                    m_activationSerialNumber)};
+            m_client->ActivatePackagesSilently(packages, m_firstName, m_lastName,
+                                               m_organizationName, s_sourceOfActivation);
+        }
+    }
+}
+
+void CommandLine::StartLicensingWizardForPackageActivation() {
+    StartLicensingWizard(m_activateFeatureName, m_activateFeatureVersion,
+                         licensing::RequestType::FeaturePackage);
+}
+
+void CommandLine::StartLicensingWizardForFamilyActivation() {
+    // A family is always requested with this version.
+    StartLicensingWizard(m_activateFamily, L"0.0.0", licensing::RequestType::Family);
+}
+
+void CommandLine::StartLicensingWizardForComponentActivation() {
+    StartLicensingWizard(m_activateComponentName, m_activateComponentVersion,
+                         licensing::RequestType::Component);
+}
+
+void CommandLine::StartLicensingWizard(const std::wstring& requestName,
+                                       const std::wstring& requestVersionString,
+                                       licensing::RequestType requestType) {
+    if (!HasClient()) {
+        return;
+    }
+    const std::vector<licensing::CheckoutRequest> requests = {licensing::CheckoutRequest(
+        requestName, licensing::Version(requestVersionString), requestType)};
+    m_client->StartLicensingWizard(requests, s_sourceOfActivation);
+}
+
+void CommandLine::LogError(const std::wstring& errorMessage) {
+    CQmLmCommonHelpers::LogMessage(platform::NarrowByCodePage(errorMessage.c_str()));
+    platform::WriteDebugLine(errorMessage);
+}
