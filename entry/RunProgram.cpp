@@ -1,0 +1,134 @@
+#include "entry/RunProgram.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "commandline/CommandLine.h"
+#include "commandline/SerialNumberMasking.h"
+#include "log/QmLmCommonHelpers.h"
+#include "platform/CodePage.h"
+#include "platform/Com.h"
+#include "platform/DebugOutput.h"
+#include "platform/Exception.h"
+#include "platform/LastChance.h"
+#include "platform/PathJoin.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+
+namespace {
+
+const wchar_t kLicenceManagerKey[] = L"SOFTWARE\\Quellmark\\License Manager";
+const wchar_t kRootValueName[] = L"Root";
+const wchar_t kApplicationFileName[] = L"QMLicenseManager.exe";
+const wchar_t kOpenVerb[] = L"open";
+constexpr int kShowNormal = 5;                        // activate and show at its size and position
+constexpr std::uint32_t kApartmentThreadedNoDde = 6;  // apartment-threaded, OLE1 DDE off
+
+const wchar_t kAllCommandsCompleted[] = L"\nAll commands completed successfully.";
+const wchar_t kCommandLineHadErrors[] =
+    L"\nCommand line had errors. Review ERROR output for description.";
+const wchar_t kUnknownException[] = L"Unknown exception.";
+const wchar_t kExceptionOccurred[] = L"Exception occurred: {0}";
+const wchar_t kUnhandledException[] = L"Unhandled Exception: {0}";
+const wchar_t kRootUnreadable[] =
+    L"The licence manager's directory could not be read: the registry value \"Root\" under "
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
+
+std::wstring Format(const std::wstring& format, const std::wstring& value) {
+    std::wstring text = format;
+    const size_t placeholder = text.find(L"{0}");
+    return text.replace(placeholder, 3, value);
+}
+
+// The arguments record is byte-oriented on purpose: each UTF-16 unit keeps its low 8 bits, with no
+// code page involved, so no text can make the record fail.
+std::string NarrowByTruncation(const std::wstring& text) {
+    std::string narrow(text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        narrow[i] = static_cast<char>(static_cast<std::uint32_t>(text[i]) & 0xFF);
+    }
+    return narrow;
+}
+
+void OpenLicenceManagerApplication() {
+    platform::CoInitializeEx(kApartmentThreadedNoDde);
+    std::wstring root;
+    if (!platform::ReadLocalMachineString32(kLicenceManagerKey, kRootValueName, root)) {
+        throw Exception(kRootUnreadable);
+    }
+    const std::wstring application = platform::JoinPath(root, kApplicationFileName);
+    platform::ShellExecute(kOpenVerb, application.c_str(), kShowNormal);
+    platform::CoUninitialize();
+}
+
+void ProcessCommandLine(const wchar_t* cmdLine) {
+    CQmLmCommonHelpers::LogMessage(
+        "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine)) + ".");
+    CommandLine commandLine;
+    if (commandLine.Parse(cmdLine)) {
+        platform::WriteDebugLine(kAllCommandsCompleted);
+        // Read for the record only: a reboot is the user's decision, nothing here acts on it.
+        [[maybe_unused]] const bool rebootRequested = commandLine.IsReboot();
+    } else {
+        platform::WriteDebugLine(kCommandLineHadErrors);
+    }
+}
+
+std::wstring MessageOf(std::exception_ptr escaping) {
+    if (escaping == nullptr) {
+        return kUnknownException;
+    }
+    try {
+        std::rethrow_exception(escaping);
+    } catch (const Exception& exception) {
+        return exception.Message();
+    } catch (const std::exception& exception) {
+        return platform::WidenFromAnsiCodePage(exception.what());
+    } catch (...) {
+        return kUnknownException;
+    }
+}
+
+}  // namespace
+
+int RunProgram(const wchar_t* cmdLine) {
+    platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
+    const bool cleanRun = RunInExceptionFunnel([cmdLine] {
+        if (cmdLine[0] == L'\0') {
+            OpenLicenceManagerApplication();
+        } else {
+            ProcessCommandLine(cmdLine);
+        }
+    });
+    return cleanRun ? 0 : 1;
+}
+
+bool RunInExceptionFunnel(const std::function<void()>& branch) {
+    bool cleanRun = true;
+    try {
+        try {
+            branch();
+        } catch (const std::exception& error) {
+            cleanRun = false;
+            throw Exception(platform::WidenFromAnsiCodePage(error.what()));
+        }
+    } catch (const Exception& exception) {
+        cleanRun = false;
+        HandleException(exception);
+    } catch (...) {
+        cleanRun = false;
+        HandleException(Exception(kUnknownException));
+    }
+    return cleanRun;
+}
+
+void HandleException(const Exception& exception) {
+    platform::WriteDebugLine(Format(kExceptionOccurred, exception.Message()));
+    CQmLmCommonHelpers::LogException(platform::NarrowByCodePage(exception.Message().c_str()));
+}
+
+void CurrentDomain_UnhandledException(std::exception_ptr escaping) {
+    platform::WriteDebugLine(Format(kUnhandledException, MessageOf(escaping)));
+    platform::ExitProcess(1);
+}

@@ -1,0 +1,428 @@
+// QMLicenseCmd.exe end to end: started through QMDebugView.exe with an exact command line, with
+// the licence manager's key, a fresh log directory and a licensing journal set up per test.
+// Checked: the debug lines in order, the log records, the journal, the exit code and, without
+// arguments, whether the stand-in application started.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "WinTestSupport.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using wintest::RegistryView;
+
+const char kAllCommandsCompleted[] = "\nAll commands completed successfully.";
+const char kCommandLineHadErrors[] =
+    "\nCommand line had errors. Review ERROR output for description.";
+const char kRootUnreadable[] =
+    "The licence manager's directory could not be read: the registry value \"Root\" under "
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
+
+std::string Narrow(const std::wstring& text, UINT codePage, DWORD flags) {
+    const int length = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, flags, text.data(), length, narrow.data(), size, nullptr,
+                        nullptr);
+    return narrow;
+}
+std::string Utf8(const std::wstring& text) { return Narrow(text, CP_UTF8, 0); }
+// What the debug-output channel carries for wide text: OutputDebugStringW passes it on in the
+// ANSI code page.
+std::string AsDebugOutput(const std::wstring& text) { return Narrow(text, CP_ACP, 0); }
+// What the program logs for wide text: narrowed in the ANSI code page without best fit.
+std::string AsLogged(const std::wstring& text) {
+    return Narrow(text, CP_THREAD_ACP, WC_NO_BEST_FIT_CHARS);
+}
+
+std::string CurrentCultureName() {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    LCIDToLocaleName(GetThreadLocale(), name, LOCALE_NAME_MAX_LENGTH, 0);
+    return Utf8(name);
+}
+
+Lines SplitLfLines(const std::string& text) {
+    Lines lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "journal ends without a line end";
+    return lines;
+}
+
+bool EndsWithCrLf(const std::string& text) {
+    return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+}
+
+struct Outcome {
+    DWORD exitCode = 0;
+    Lines debug;    // the debug lines, each without its CR LF
+    Lines records;  // the messages of the log records, prefix checked and removed
+    Lines journal;  // the licensing library's calls
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
+        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
+        ASSERT_TRUE(CreateDirectoryW(m_logs.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(m_app.c_str(), nullptr));
+        SetData(m_logs);
+    }
+    void TearDown() override {
+        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
+        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
+    }
+
+    static void SetData(const std::wstring& value) {
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", value);
+    }
+    static void SetRoot(const std::wstring& value, DWORD type = REG_SZ) {
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", value, type);
+    }
+    void InstallApplication() {
+        const std::wstring built =
+            wintest::BuildDirectory() + L"\\licence-manager\\QMLicenseManager.exe";
+        ASSERT_TRUE(CopyFileW(built.c_str(), (m_app + L"\\QMLicenseManager.exe").c_str(), FALSE));
+    }
+
+    // Runs the program with text after its name exactly as given (the runtime start-up skips the
+    // blanks that separate it from the name).
+    Outcome RunProgram(const std::wstring& text,
+                       std::vector<std::pair<std::wstring, std::wstring>> environment = {}) {
+        const std::wstring build = wintest::BuildDirectory();
+        environment.emplace_back(L"QM_LICENSING_JOURNAL", m_journal);
+        // Without "Data" the log falls back to the temporary directory: keep that one ours too.
+        environment.emplace_back(L"TMP", m_temp.Path());
+        environment.emplace_back(L"TEMP", m_temp.Path());
+        const wintest::ProcessResult result = wintest::RunProcess(
+            L"\"" + build + L"\\QMDebugView.exe\" \"" + build + L"\\QMLicenseCmd.exe\" " + text,
+            environment);
+        Outcome run;
+        run.exitCode = result.exitCode;
+        EXPECT_TRUE(result.output.empty() || EndsWithCrLf(result.output))
+            << "every debug line ends with CR LF";
+        run.debug = wintest::SplitCrLfLines(result.output);
+        run.records = RecordMessages(wintest::ReadFileBytes(m_logFile));
+        run.journal = SplitLfLines(wintest::ReadFileBytes(m_journal));
+        return run;
+    }
+
+    // Every record is detailed, tagged with the 32-bit program's name, from one process and thread.
+    static Lines RecordMessages(const std::string& log) {
+        static const std::regex prefix(
+            R"(\[p:(\d+),t:(\d+)\]\[QMLicenseCmd\.exe \*32\]\[\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d\] )");
+        Lines messages;
+        std::string identity;
+        for (const std::string& record : wintest::SplitCrLfLines(log)) {
+            std::smatch match;
+            if (!std::regex_search(record, match, prefix, std::regex_constants::match_continuous)) {
+                ADD_FAILURE() << "record without its prefix: " << record;
+                continue;
+            }
+            if (identity.empty()) {
+                identity = match[1].str() + "," + match[2].str();
+            }
+            EXPECT_EQ(match[1].str() + "," + match[2].str(), identity);
+            messages.push_back(match.suffix().str());
+        }
+        return messages;
+    }
+
+    bool ApplicationStarted(std::string* commandLine) const {
+        // ShellExecute returns before the application has written its line.
+        const std::wstring started = m_app + L"\\started.log";
+        for (int waited = 0; waited < 10000; waited += 50) {
+            const std::string line = wintest::ReadFileBytes(started);
+            if (EndsWithCrLf(line)) {
+                *commandLine = line.substr(0, line.size() - 2);
+                return true;
+            }
+            Sleep(50);
+        }
+        return false;
+    }
+
+    wintest::TempDirectory m_temp;
+    const std::wstring m_logs = m_temp.File(L"logs");
+    const std::wstring m_logFile = m_logs + L"\\Legacy.log";
+    const std::wstring m_app = m_temp.File(L"app");
+    const std::wstring m_journal = m_temp.File(L"journal.txt");
+};
+
+// --- Without arguments ----------------------------------------------------------------------
+
+TEST_F(ProgramTest, WithoutArgumentsOpensTheApplicationNamedByRoot) {
+    InstallApplication();
+    SetRoot(m_app);
+    const Outcome run = RunProgram(L"");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, Lines{});
+    EXPECT_EQ(run.records, Lines{}) << "the arguments record belongs to the argument branch";
+    EXPECT_EQ(run.journal, Lines{});
+    std::string commandLine;
+    ASSERT_TRUE(ApplicationStarted(&commandLine));
+    EXPECT_NE(commandLine.find(Utf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos)
+        << commandLine;
+}
+
+TEST_F(ProgramTest, RootEndingInABackslashGetsNoSecondOne) {
+    InstallApplication();
+    SetRoot(m_app + L"\\");
+    const Outcome run = RunProgram(L"");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, Lines{});
+    std::string commandLine;
+    ASSERT_TRUE(ApplicationStarted(&commandLine));
+    EXPECT_NE(commandLine.find(Utf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos);
+    EXPECT_EQ(commandLine.find("\\\\QMLicenseManager.exe"), std::string::npos) << commandLine;
+}
+
+TEST_F(ProgramTest, ExpandableRootHasItsEnvironmentReferencesExpanded) {
+    InstallApplication();
+    SetRoot(L"%QM_E2E_APP%", REG_EXPAND_SZ);
+    const Outcome run = RunProgram(L"", {{L"QM_E2E_APP", m_app}});
+    EXPECT_EQ(run.exitCode, 0u);
+    std::string commandLine;
+    EXPECT_TRUE(ApplicationStarted(&commandLine));
+}
+
+TEST_F(ProgramTest, EmptyRootHandsTheBareFileNameToTheShellsSearch) {
+    // The shell's search includes the current directory, which the program inherits.
+    InstallApplication();
+    SetRoot(L"");
+    wchar_t previous[MAX_PATH + 1] = {};
+    GetCurrentDirectoryW(MAX_PATH + 1, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(m_app.c_str()));
+    const Outcome run = RunProgram(L"");
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, Lines{});
+    EXPECT_EQ(run.records, Lines{});
+    std::string commandLine;
+    EXPECT_TRUE(ApplicationStarted(&commandLine));
+}
+
+TEST_F(ProgramTest, RootWithoutTheApplicationIsNotReported) {
+    SetRoot(m_app);
+    const Outcome run = RunProgram(L"");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, Lines{});
+    EXPECT_EQ(run.records, Lines{});
+    EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
+}
+
+TEST_F(ProgramTest, OnlyBlanksAndTabsAfterTheNameTakeTheNoArgumentBranch) {
+    InstallApplication();
+    SetRoot(m_app);
+    for (const wchar_t* text : {L"   ", L" \t  "}) {
+        DeleteFileW((m_app + L"\\started.log").c_str());
+        const Outcome run = RunProgram(text);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.debug, Lines{});
+        EXPECT_EQ(run.records, Lines{});
+        std::string commandLine;
+        EXPECT_TRUE(ApplicationStarted(&commandLine));
+    }
+}
+
+struct UnreadableRoot {
+    const char* name;
+    void (*setUp)(const std::wstring& logs);
+};
+
+class RootFailureTest : public ProgramTest, public ::testing::WithParamInterface<UnreadableRoot> {};
+
+TEST_P(RootFailureTest, IsOneExceptionLineAndRecordAndStartsNothing) {
+    InstallApplication();
+    GetParam().setUp(m_logs);
+    const Outcome run = RunProgram(L"");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.debug, Lines{std::string("Exception occurred: ") + kRootUnreadable});
+    EXPECT_EQ(run.records, Lines{std::string("[Exception]") + kRootUnreadable});
+    EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, RootFailureTest,
+    ::testing::Values(UnreadableRoot{"KeyWithoutRoot", [](const std::wstring&) {}},
+                      UnreadableRoot{"RootOnlyInThe64BitView",
+                                     [](const std::wstring& logs) {
+                                         wintest::SetLicenceManagerString(RegistryView::Bit64,
+                                                                          L"Root", logs);
+                                     }},
+                      UnreadableRoot{"RootOfANumericType",
+                                     [](const std::wstring&) {
+                                         const DWORD number = 7;
+                                         wintest::SetLicenceManagerValue(RegistryView::Bit32,
+                                                                         L"Root", REG_DWORD,
+                                                                         &number, sizeof(number));
+                                     }}),
+    [](const ::testing::TestParamInfo<UnreadableRoot>& info) { return info.param.name; });
+
+TEST_F(ProgramTest, MissingKeyIsReportedAndLoggedInTheTemporaryDirectory) {
+    wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
+    const Outcome run = RunProgram(L"");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.debug, Lines{std::string("Exception occurred: ") + kRootUnreadable});
+    EXPECT_EQ(RecordMessages(wintest::ReadFileBytes(m_temp.File(L"Legacy.log"))),
+              Lines{std::string("[Exception]") + kRootUnreadable});
+}
+
+TEST_F(ProgramTest, RootHoldingAVerticalBarIsReportedAsAnIllegalPath) {
+    InstallApplication();
+    SetRoot(m_app + L"|x");
+    const Outcome run = RunProgram(L"");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.debug, Lines{"Exception occurred: Illegal characters in path."});
+    EXPECT_EQ(run.records, Lines{"[Exception]Illegal characters in path."});
+    EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
+}
+
+// --- With arguments -------------------------------------------------------------------------
+
+TEST_F(ProgramTest, CleanParseActivatesAndClosesWithSuccess) {
+    const Outcome run = RunProgram(L"/family Pro /serialnumber 1234-5678 /s");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, (Lines{"Activating a family.", kAllCommandsCompleted}));
+    EXPECT_EQ(run.records, Lines{"Arguments passed: /family Pro /serialnumber ******** /s."});
+    EXPECT_EQ(run.journal,
+              (Lines{"CreateClient(\"" + CurrentCultureName() + "\")", "UpdateSerialNumbers()",
+                     "ActivateFamilySilently(\"Pro\", \"1234-5678\", \"\", \"\", \"\", 0)"}));
+}
+
+TEST_F(ProgramTest, ServersAndAReboot) {
+    const Outcome run = RunProgram(L"/addservers lic1, bad/name /reboot true");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, (Lines{"Adding server: lic1", "Invalid server name: bad/name",
+                                kAllCommandsCompleted}));
+    EXPECT_EQ(run.journal,
+              (Lines{"TryAddToServerList(\"lic1\")", "TryAddToServerList(\"bad/name\")",
+                     "CreateClient(\"" + CurrentCultureName() + "\")", "UpdateSerialNumbers()"}));
+}
+
+TEST_F(ProgramTest, ParseWithErrorsReportsEachAndStillDispatches) {
+    const Outcome run = RunProgram(L"/bogus /family F stray");
+    const std::string flag = "ERROR: \"bogus\" is not a recognized command line flag.";
+    const std::string value = "ERROR: \"stray\" is not a valid command line flag or argument.";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, (Lines{flag, value, "Activating a family.", kCommandLineHadErrors}));
+    EXPECT_EQ(run.records, (Lines{"Arguments passed: /bogus /family F stray.", flag, value}));
+    EXPECT_EQ(run.journal,
+              (Lines{"CreateClient(\"" + CurrentCultureName() + "\")", "UpdateSerialNumbers()",
+                     "StartLicensingWizard([CheckoutRequest{\"F\", 0.0.0.0, 2}], 0)"}));
+}
+
+TEST_F(ProgramTest, TrailingBlankIsKeptAndGivesAnEmptyLastWord) {
+    const Outcome run = RunProgram(L"/s ");
+    const std::string empty = "ERROR: \"\" is not a valid command line flag or argument.";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, (Lines{empty, kCommandLineHadErrors}));
+    EXPECT_EQ(run.records, (Lines{"Arguments passed: /s .", empty}));
+}
+
+struct LibraryFailure {
+    const char* operation;
+    const wchar_t* text;
+    const char* recorded;  // the text as the arguments record shows it
+    Lines debugBefore;     // the debug lines that precede the exception line
+};
+
+void PrintTo(const LibraryFailure& value, std::ostream* out) { *out << value.operation; }
+
+class LibraryFailureTest : public ProgramTest,
+                           public ::testing::WithParamInterface<LibraryFailure> {};
+
+TEST_P(LibraryFailureTest, EndsTheRunWithTheExceptionAfterTheArgumentsRecord) {
+    const std::string operation = GetParam().operation;
+    const Outcome run =
+        RunProgram(GetParam().text,
+                   {{L"QM_LICENSING_FAIL", std::wstring(operation.begin(), operation.end())}});
+    const std::string message =
+        "The licensing library failed in " + operation + " (injected by QM_LICENSING_FAIL).";
+    Lines debug = GetParam().debugBefore;
+    debug.push_back("Exception occurred: " + message);
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.debug, debug);
+    EXPECT_EQ(run.records, (Lines{std::string("Arguments passed: ") + GetParam().recorded + ".",
+                                  "[Exception]" + message}));
+    ASSERT_FALSE(run.journal.empty());
+    EXPECT_EQ(run.journal.back().rfind(operation + "(", 0), 0u) << run.journal.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, LibraryFailureTest,
+    ::testing::Values(
+        LibraryFailure{"TryAddToServerList", L"/addservers lic1 /s", "/addservers lic1 /s", {}},
+        LibraryFailure{"CreateClient", L"/s", "/s", {}},
+        LibraryFailure{"UpdateSerialNumbers", L"/s", "/s", {}},
+        LibraryFailure{"StartLicensingWizard", L"/all", "/all", {}},
+        LibraryFailure{"StartLicensingWizardForProductActivation", L"/all Pro", "/all Pro", {}},
+        LibraryFailure{"ActivateFamilySilently",
+                       L"/family F /serialnumber 1 /s",
+                       "/family F /serialnumber ******** /s",
+                       {"Activating a family."}},
+        LibraryFailure{"ActivatePackagesSilently",
+                       L"/activate Feat 1.0 /serialnumber 1 /s",
+                       "/activate Feat 1.0 /serialnumber ******** /s",
+                       {"Activating a feature."}}),
+    [](const ::testing::TestParamInfo<LibraryFailure>& info) { return info.param.operation; });
+
+TEST_F(ProgramTest, VersionTheLibraryRefusesEndsTheRunTheSameWay) {
+    const Outcome run = RunProgram(L"/component C 1.x");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.debug, (Lines{"Activating a component.",
+                                "Exception occurred: \"1.x\" is not a valid version."}));
+    EXPECT_EQ(run.records, (Lines{"Arguments passed: /component C 1.x.",
+                                  "[Exception]\"1.x\" is not a valid version."}));
+}
+
+struct MaskingCase {
+    const wchar_t* text;
+    const char* recorded;
+};
+
+void PrintTo(const MaskingCase& value, std::ostream* out) { *out << value.recorded; }
+
+class SerialMaskingTest : public ProgramTest, public ::testing::WithParamInterface<MaskingCase> {};
+
+TEST_P(SerialMaskingTest, ArgumentsRecordShowsAsterisksInPlaceOfTheSerialNumber) {
+    const Outcome run = RunProgram(GetParam().text);
+    ASSERT_FALSE(run.records.empty());
+    EXPECT_EQ(run.records[0], std::string("Arguments passed: ") + GetParam().recorded + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, SerialMaskingTest,
+    ::testing::Values(MaskingCase{L"/serialnumber 1234-5678 /s", "/serialnumber ******** /s"},
+                      MaskingCase{L"-serialnumber 1234", "-serialnumber ********"},
+                      MaskingCase{L"/SerialNUMBER 1234", "/SerialNUMBER ********"},
+                      MaskingCase{L"/serialnumber  1234", "/serialnumber  ********"},
+                      MaskingCase{L"/s /serialnumber", "/s /serialnumber"}));
+
+TEST_F(ProgramTest, CharactersOutsideAsciiAreTruncatedInTheArgumentsRecordOnly) {
+    // U+00E9 is in the ANSI code page, U+03C9 is not; U+0100 has a zero low byte.
+    const std::wstring family = L"Caf\u00e9\u0100\u03c9";
+    const std::wstring error = L"ERROR: \"x\u00e9\u03c9\" is not a recognized command line flag.";
+    const Outcome run = RunProgram(L"/family " + family + L" /x\u00e9\u03c9");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.records,
+              (Lines{std::string("Arguments passed: /family Caf\xE9") + '\0' + "\xC9 /x\xE9\xC9.",
+                     AsLogged(error)}));
+    EXPECT_EQ(run.debug,
+              (Lines{AsDebugOutput(error), "Activating a family.", kCommandLineHadErrors}));
+    ASSERT_EQ(run.journal.size(), 3u);
+    EXPECT_EQ(run.journal[2],
+              "StartLicensingWizard([CheckoutRequest{\"" + Utf8(family) + "\", 0.0.0.0, 2}], 0)");
+}
+
+}  // namespace

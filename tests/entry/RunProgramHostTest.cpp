@@ -1,0 +1,274 @@
+// The run driver against the fake platform: both branches, the funnel, the closing lines and the
+// arguments record, checked as one ordered transcript of what the run did.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakePlatform.h"
+#include "entry/RunProgram.h"
+#include "platform/Exception.h"
+
+namespace {
+
+using Transcript = std::vector<std::string>;
+
+const wchar_t kKey[] = L"SOFTWARE\\Quellmark\\License Manager";
+const std::string kAllCommandsCompleted = "debug: \nAll commands completed successfully.";
+const std::string kCommandLineHadErrors =
+    "debug: \nCommand line had errors. Review ERROR output for description.";
+const std::string kRootUnreadable =
+    "The licence manager's directory could not be read: the registry value \"Root\" under "
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
+
+// A log record reduced to its message, once its prefix has been checked: every record of the run
+// is detailed and carries the fake process's identity and tag.
+std::string RecordMessage(const std::string& record) {
+    static const std::regex prefix(
+        R"(\[p:812,t:96\]\[QMLicenseCmd\.exe \*32\]\[\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d\] )");
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(record, match, prefix, std::regex_constants::match_continuous))
+        << record;
+    EXPECT_EQ(record.back(), '\n') << record;
+    return record.substr(match.length(), record.size() - match.length() - 1);
+}
+
+// Every event of the run in order, log records by their message.
+Transcript RunTranscript() {
+    Transcript lines;
+    for (const fake::Event& event : fake::Get().events) {
+        switch (event.channel) {
+            case fake::Channel::Debug:
+                lines.push_back("debug: " + event.text);
+                break;
+            case fake::Channel::Log:
+                lines.push_back("log: " + RecordMessage(event.text));
+                break;
+            case fake::Channel::Licensing:
+                lines.push_back("licensing: " + event.text);
+                break;
+            case fake::Channel::Shell:
+                lines.push_back("shell: " + event.text);
+                break;
+            case fake::Channel::Com:
+                lines.push_back("com: " + event.text);
+                break;
+        }
+    }
+    return lines;
+}
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::Reset();
+        unsetenv("QM_LICENSING_FAIL");
+        unsetenv("QM_LICENSING_JOURNAL");
+    }
+    void TearDown() override { unsetenv("QM_LICENSING_FAIL"); }
+
+    static void SetRoot(const std::wstring& root) { fake::Get().strings32[kKey][L"Root"] = root; }
+};
+
+// --- No-argument branch ---------------------------------------------------------------------
+
+struct RootCase {
+    const wchar_t* root;
+    const char* opened;
+};
+
+void PrintTo(const RootCase& value, std::ostream* out) { *out << fake::ToUtf8(value.root); }
+
+class NoArgumentBranchTest : public RunTest, public ::testing::WithParamInterface<RootCase> {};
+
+TEST_P(NoArgumentBranchTest, OpensTheApplicationAtTheJoinedPathAndWritesNoRecord) {
+    SetRoot(GetParam().root);
+    EXPECT_EQ(RunProgram(L""), 0);
+    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6",
+                                           std::string("shell: open ") + GetParam().opened + " 5",
+                                           "com: CoUninitialize"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, NoArgumentBranchTest,
+                         ::testing::Values(RootCase{L"C:\\QM", "C:\\QM\\QMLicenseManager.exe"},
+                                           RootCase{L"C:\\QM\\", "C:\\QM\\QMLicenseManager.exe"},
+                                           RootCase{L"", "QMLicenseManager.exe"}));
+
+TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
+    const Transcript expected = {"com: CoInitializeEx 6",
+                                 "debug: Exception occurred: " + kRootUnreadable,
+                                 "log: [Exception]" + kRootUnreadable};
+    EXPECT_EQ(RunProgram(L""), 1);
+    EXPECT_EQ(RunTranscript(), expected) << "no key";
+
+    fake::Reset();
+    fake::Get().strings32[kKey][L"Data"] = L"C:\\Logs";
+    EXPECT_EQ(RunProgram(L""), 1);
+    EXPECT_EQ(RunTranscript(), expected) << "key without Root";
+}
+
+TEST_F(RunTest, RootWithACharacterThatCannotStandInAPathIsReportedAndStartsNothing) {
+    SetRoot(L"C:\\Q|M");
+    EXPECT_EQ(RunProgram(L""), 1);
+    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6",
+                                           "debug: Exception occurred: Illegal characters in path.",
+                                           "log: [Exception]Illegal characters in path."}));
+}
+
+// --- Argument branch ------------------------------------------------------------------------
+
+TEST_F(RunTest, CleanParseRecordsTheMaskedArgumentsFirstAndClosesWithSuccess) {
+    EXPECT_EQ(RunProgram(L"/family Pro /serialnumber 1234-5678 /s"), 0);
+    EXPECT_EQ(RunTranscript(),
+              (Transcript{"log: Arguments passed: /family Pro /serialnumber ******** /s.",
+                          "licensing: CreateClient(\"en-US\")", "licensing: UpdateSerialNumbers()",
+                          "debug: Activating a family.",
+                          "licensing: ActivateFamilySilently(\"Pro\", \"1234-5678\", \"\", \"\", "
+                          "\"\", 0)",
+                          kAllCommandsCompleted}));
+}
+
+TEST_F(RunTest, RebootRequestChangesNeitherTheOutputNorTheExitCode) {
+    EXPECT_EQ(RunProgram(L"/reboot true"), 0);
+    EXPECT_EQ(
+        RunTranscript(),
+        (Transcript{"log: Arguments passed: /reboot true.", "licensing: CreateClient(\"en-US\")",
+                    "licensing: UpdateSerialNumbers()", kAllCommandsCompleted}));
+}
+
+TEST_F(RunTest, ParseWithErrorsClosesWithTheErrorLineAndStillExitsWithZero) {
+    EXPECT_EQ(RunProgram(L"/bogus"), 0);
+    const std::string error = "ERROR: \"bogus\" is not a recognized command line flag.";
+    EXPECT_EQ(RunTranscript(),
+              (Transcript{"log: Arguments passed: /bogus.", "log: " + error, "debug: " + error,
+                          "licensing: CreateClient(\"en-US\")", "licensing: UpdateSerialNumbers()",
+                          kCommandLineHadErrors}));
+}
+
+TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLine) {
+    setenv("QM_LICENSING_FAIL", "UpdateSerialNumbers", 1);
+    const std::string message =
+        "The licensing library failed in UpdateSerialNumbers (injected by QM_LICENSING_FAIL).";
+    EXPECT_EQ(RunProgram(L"/s"), 1);
+    EXPECT_EQ(RunTranscript(),
+              (Transcript{"log: Arguments passed: /s.", "licensing: CreateClient(\"en-US\")",
+                          "licensing: UpdateSerialNumbers()",
+                          "debug: Exception occurred: " + message, "log: [Exception]" + message}));
+}
+
+struct MaskingCase {
+    const wchar_t* cmdLine;
+    const char* record;
+};
+
+void PrintTo(const MaskingCase& value, std::ostream* out) { *out << fake::ToUtf8(value.cmdLine); }
+
+class ArgumentsRecordMaskingTest : public RunTest,
+                                   public ::testing::WithParamInterface<MaskingCase> {};
+
+TEST_P(ArgumentsRecordMaskingTest, MasksTheSerialNumberOnlyInTheRecord) {
+    RunProgram(GetParam().cmdLine);
+    ASSERT_FALSE(fake::Get().Lines(fake::Channel::Log).empty());
+    EXPECT_EQ(RecordMessage(fake::Get().Lines(fake::Channel::Log)[0]),
+              std::string("Arguments passed: ") + GetParam().record + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ArgumentsRecordMaskingTest,
+    ::testing::Values(MaskingCase{L"/serialnumber 1234 /s", "/serialnumber ******** /s"},
+                      MaskingCase{L"-serialnumber 1234", "-serialnumber ********"},
+                      MaskingCase{L"/SerialNUMBER 1234", "/SerialNUMBER ********"},
+                      MaskingCase{L"/serialnumber  1234 /s", "/serialnumber  ******** /s"},
+                      MaskingCase{L"/s /serialnumber", "/s /serialnumber"},
+                      MaskingCase{L"/family Pro /s", "/family Pro /s"}));
+
+TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideText) {
+    // U+00E9 keeps its value, U+0100 becomes a zero byte, U+20AC becomes 0xAC.
+    EXPECT_EQ(RunProgram(L"/family Caf\u00e9\u0100\u20ac"), 0);
+    const Transcript transcript = RunTranscript();
+    ASSERT_EQ(transcript.size(), 6u);
+    EXPECT_EQ(transcript[0],
+              std::string("log: Arguments passed: /family Caf\xE9") + '\0' + "\xAC.");
+    EXPECT_EQ(transcript[4],
+              "licensing: StartLicensingWizard([CheckoutRequest{\"Caf\u00e9\u0100\u20ac\", "
+              "0.0.0.0, 2}], 0)");
+}
+
+// --- The exception funnel -------------------------------------------------------------------
+
+struct FunnelCase {
+    const char* name;
+    std::function<void()> branch;
+    std::string debugMessage;  // UTF-8
+    std::string logMessage;    // as narrowed by the fake's Latin-1 code page
+};
+
+void PrintTo(const FunnelCase& value, std::ostream* out) { *out << value.name; }
+
+class ExceptionFunnelTest : public RunTest, public ::testing::WithParamInterface<FunnelCase> {};
+
+TEST_P(ExceptionFunnelTest, ReportsOneDebugLineAndOneExceptionRecord) {
+    EXPECT_FALSE(RunInExceptionFunnel(GetParam().branch));
+    EXPECT_EQ(RunTranscript(), (Transcript{"debug: Exception occurred: " + GetParam().debugMessage,
+                                           "log: [Exception]" + GetParam().logMessage}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ExceptionFunnelTest,
+    ::testing::Values(FunnelCase{"SystemException", [] { throw Exception(L"Bad \u00e9 thing"); },
+                                 "Bad \u00e9 thing", "Bad \xE9 thing"},
+                      FunnelCase{"StandardLibraryDescriptionWidenedFromAnsi",
+                                 [] { throw std::runtime_error("Disk caf\xE9 full"); },
+                                 "Disk caf\u00e9 full", "Disk caf\xE9 full"},
+                      FunnelCase{"ExhaustedMemory", [] { throw std::bad_alloc(); },
+                                 "std::bad_alloc", "std::bad_alloc"},
+                      FunnelCase{"AnythingElse", [] { throw 42; }, "Unknown exception.",
+                                 "Unknown exception."}),
+    [](const ::testing::TestParamInfo<FunnelCase>& info) { return info.param.name; });
+
+TEST_F(RunTest, FunnelReportsNothingWhenTheBranchSucceeds) {
+    EXPECT_TRUE(RunInExceptionFunnel([] {}));
+    EXPECT_TRUE(fake::Get().events.empty());
+}
+
+// --- The last-chance handler ----------------------------------------------------------------
+
+using RunDeathTest = RunTest;
+
+// The death-test statement is wrapped in a catch-all; the noexcept frame lets an escaping exception
+// reach std::terminate, as in the program, where nothing above wWinMain catches.
+void RunWithNothingAbove(const wchar_t* cmdLine) noexcept { RunProgram(cmdLine); }
+
+TEST_F(RunDeathTest, FailureInsideHandleExceptionReachesTheLastChanceHandler) {
+    fake::Get().echoDebugToStderr = true;
+    fake::Get().refuseNarrowing = true;  // the narrowing in HandleException fails
+    EXPECT_EXIT(RunWithNothingAbove(L""), ::testing::ExitedWithCode(1),
+                "^Exception occurred: The licence manager's directory could not be read[^\n]*\n"
+                "Unhandled Exception: Conversion from WideChar to MultiByte failed\\.  Please "
+                "check the content of the string and/or locale settings\\.\n$");
+}
+
+TEST_F(RunDeathTest, LastChanceHandlerStaysInstalledForExceptionsEscapingOtherThreads) {
+    fake::Get().echoDebugToStderr = true;
+    SetRoot(L"C:\\QM");
+    EXPECT_EXIT(
+        {
+            RunProgram(L"");
+            std::thread([] { throw std::runtime_error("worker failed"); }).join();
+        },
+        ::testing::ExitedWithCode(1), "^Unhandled Exception: worker failed\n$");
+}
+
+TEST_F(RunDeathTest, LastChanceHandlerNamesAnEscapingExceptionWithoutMessageUnknown) {
+    fake::Get().echoDebugToStderr = true;
+    EXPECT_EXIT(CurrentDomain_UnhandledException(nullptr), ::testing::ExitedWithCode(1),
+                "^Unhandled Exception: Unknown exception\\.\n$");
+}
+
+}  // namespace
