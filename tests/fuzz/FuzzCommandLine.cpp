@@ -60,18 +60,23 @@ std::wstring ToLatin1Units(const std::wstring& text) {
     return units;
 }
 
-// A masked word can be looked for only when it occurs nowhere else for another reason.
+// A masked word can be looked for only when it occurs nowhere else for another reason; the
+// records hold the narrowed text, in which distinct words may become alike.
 bool Checkable(const std::wstring& secret, const std::vector<std::wstring>& unmaskedWords) {
     if (secret.empty()) {
         return false;
     }
+    const auto holds = [&secret](const std::wstring& text) {
+        return text.find(secret) != std::wstring::npos ||
+               ToLatin1Units(text).find(ToLatin1Units(secret)) != std::wstring::npos;
+    };
     for (const std::wstring& word : unmaskedWords) {
-        if (word.find(secret) != std::wstring::npos) {
+        if (holds(word)) {
             return false;
         }
     }
     for (const wchar_t* text : kFixedTexts) {
-        if (std::wstring(text).find(secret) != std::wstring::npos) {
+        if (holds(text)) {
             return false;
         }
     }
@@ -158,8 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     } catch (const Exception& exception) {
         // The only library operation that may fail without an injected fault is the making of a
         // Version from a version text.
-        if (!StartsWith(fake::ToUtf8(exception.Message()), "Version")) {
-            Fail("Parse threw", fake::ToUtf8(exception.Message()));
+        const std::string message = fake::ToUtf8(exception.Message());
+        const std::string versionRefused = "\" is not a valid version.";
+        if (message.size() < versionRefused.size() ||
+            message.compare(message.size() - versionRefused.size(), versionRefused.size(),
+                            versionRefused) != 0) {
+            Fail("Parse threw", message);
         }
         return 0;
     }
