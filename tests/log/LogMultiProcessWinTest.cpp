@@ -1,0 +1,81 @@
+// Several processes appending to one log at once: the file is shared without restriction, and
+// each record must still land whole.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LogWinTest.h"
+#include "WinTestSupport.h"
+
+namespace {
+
+using wintest::RegistryView;
+
+constexpr int kProcesses = 4;
+constexpr int kRecordsEach = 500;
+
+struct RegistryKeyRemoved {
+    ~RegistryKeyRemoved() { wintest::DeleteLicenceManagerKey(RegistryView::Bit32); }
+};
+
+HANDLE StartProbe(const std::wstring& arguments) {
+    std::wstring commandLine =
+        L"\"" + wintest::BuildDirectory() + L"\\LogLocationProbe.exe\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;  // the probe's printed path is of no use here
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+TEST(LogMultiProcessTest, FourProcessesAppendEveryRecordWholeIntoOneLog) {
+    wintest::TempDirectory data;
+    RegistryKeyRemoved removeKey;
+    wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", data.Path());
+
+    std::vector<HANDLE> processes;
+    for (int p = 0; p < kProcesses; ++p) {
+        const HANDLE process =
+            StartProbe(L"proc-" + std::to_wstring(p) + L" " + std::to_wstring(kRecordsEach));
+        ASSERT_NE(process, nullptr) << GetLastError();
+        processes.push_back(process);
+    }
+    for (const HANDLE process : processes) {
+        EXPECT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(process, &exitCode);
+        EXPECT_EQ(exitCode, 0u);
+        CloseHandle(process);
+    }
+
+    const auto lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(data.File(L"Legacy.log")));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kProcesses * kRecordsEach));
+    std::map<std::string, int> nextRecord;  // per process: records come in the order written
+    std::map<std::string, unsigned long> processIds;
+    for (const std::string& line : lines) {
+        const auto record = logtest::ParseDetailedRecord(line);
+        ASSERT_TRUE(record.has_value()) << "not a whole record: " << line;
+        EXPECT_EQ(record->tag, std::string("LogLocationProbe.exe *32"));
+        const size_t blank = record->message.find(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        const std::string writer = record->message.substr(0, blank);
+        EXPECT_EQ(record->message.substr(blank + 1),
+                  "record-" + std::to_string(nextRecord[writer]++))
+            << line;
+        const auto known = processIds.emplace(writer, record->processId);
+        EXPECT_EQ(known.first->second, record->processId) << line;
+    }
+    ASSERT_EQ(nextRecord.size(), static_cast<size_t>(kProcesses));
+    for (const auto& writer : nextRecord) {
+        EXPECT_EQ(writer.second, kRecordsEach) << writer.first;
+    }
+}
+
+}  // namespace
