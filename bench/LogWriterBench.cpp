@@ -1,15 +1,17 @@
 // Records per second of LogMessage against a raw loop of the same open, append and close of the
-// same bytes, alternating rounds of each in one run. The log directory is the registry's "Data".
-#include <windows.h>
-
+// same bytes (the platform's append, which takes turns with other processes), alternating rounds
+// in one run; and, for comparison, against a C runtime append stream, which does not take turns.
+// The log directory is the registry's "Data".
 #include <share.h>
 #include <stdio.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "log/QmLmCommonHelpers.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -47,8 +49,10 @@ int wmain() {
     }
     const std::wstring logPath = directory + L"\\Legacy.log";
     const std::wstring rawPath = directory + L"\\raw.log";
-    DeleteFileW(logPath.c_str());
-    DeleteFileW(rawPath.c_str());
+    const std::wstring crtPath = directory + L"\\crt.log";
+    for (const auto& path : {logPath, rawPath, crtPath}) {
+        DeleteFileW(path.c_str());
+    }
 
     const std::string message = "ERROR: \"/foo\" is not a recognized command line flag.";
     CQmLmCommonHelpers::LogMessage(message);
@@ -61,6 +65,7 @@ int wmain() {
     const int rounds = 7;
     std::vector<double> writerRates;
     std::vector<double> rawRates;
+    std::vector<double> crtRates;
     for (int round = 0; round < rounds; ++round) {
         LARGE_INTEGER start, end;
         QueryPerformanceCounter(&start);
@@ -72,18 +77,29 @@ int wmain() {
 
         QueryPerformanceCounter(&start);
         for (int i = 0; i < recordsPerRound; ++i) {
-            if (FILE* file = _wfsopen(rawPath.c_str(), L"at", _SH_DENYNO)) {
+            platform::AppendToTextFile(rawPath, record);
+        }
+        QueryPerformanceCounter(&end);
+        rawRates.push_back(recordsPerRound / Seconds(start, end));
+
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < recordsPerRound; ++i) {
+            if (FILE* file = _wfsopen(crtPath.c_str(), L"at", _SH_DENYNO)) {
                 fwrite(record.data(), 1, record.size(), file);
                 fclose(file);
             }
         }
         QueryPerformanceCounter(&end);
-        rawRates.push_back(recordsPerRound / Seconds(start, end));
+        crtRates.push_back(recordsPerRound / Seconds(start, end));
     }
     const double writer = Median(writerRates);
     const double raw = Median(rawRates);
-    printf("log writer: LogMessage %.0f records/s, raw open-append-close loop %.0f records/s "
-           "(median of %d rounds of %d): ratio %.3f (goal >= 0.90)\n",
-           writer, raw, rounds, recordsPerRound, writer / raw);
+    const double crt = Median(crtRates);
+    printf(
+        "log writer: LogMessage %.0f records/s, raw open-append-close loop %.0f records/s "
+        "(median of %d rounds of %d): ratio %.3f (goal >= 0.90)\n",
+        writer, raw, rounds, recordsPerRound, writer / raw);
+    printf("log writer: against a C runtime append stream, %.0f records/s: ratio %.3f\n", crt,
+           writer / crt);
     return 0;
 }

@@ -37,14 +37,15 @@ void BM_Parse(benchmark::State& state) {
     }
     state.counters["words"] = static_cast<double>(words);
     state.counters["per_word"] = benchmark::Counter(
-        static_cast<double>(words), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+        static_cast<double>(words),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Parse)->Arg(100)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then the ratio of the time per word at the largest and smallest length.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -55,9 +56,10 @@ public:
         ConsoleReporter::Finalize();
         const double smallest = m_perWord.at("100");
         const double largest = m_perWord.at("32767");
-        std::printf("parse: %.1f ns per word at 32767 characters, %.1f ns at 100: ratio %.2f "
-                    "(goal <= 2)\n",
-                    largest * 1e9, smallest * 1e9, largest / smallest);
+        std::printf(
+            "parse: %.1f ns per word at 32767 characters, %.1f ns at 100: ratio %.2f "
+            "(goal <= 2)\n",
+            largest * 1e9, smallest * 1e9, largest / smallest);
     }
 
 private:

@@ -1,5 +1,6 @@
 // Peak heap of one parse of a 32,767-character command line (the Windows limit), masking of the
 // arguments record included, against the command line's size in bytes.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -60,7 +61,11 @@ size_t PeakOfOneRun(const std::wstring& commandLine) {
     peak = 0;
     counting = true;
     {
+        // As in the program: the masked copy is logged and dropped before the parse begins, so the
+        // two never hold memory at the same time; the peak is that of the larger.
         const std::wstring masked = MaskSerialNumbers(commandLine);
+    }
+    {
         CommandLine processor;
         processor.Parse(commandLine.c_str());
     }
@@ -85,7 +90,8 @@ int main() {
         commandLine.resize(32767);
         const size_t bytes = commandLine.size() * sizeof(wchar_t);
         const size_t heap = PeakOfOneRun(commandLine);
-        std::printf("heap: %s: peak %zu bytes for a %zu-byte command line: ratio %.2f (goal <= 4)\n",
-                    shape.name, heap, bytes, static_cast<double>(heap) / bytes);
+        std::printf(
+            "heap: %s: peak %zu bytes for a %zu-byte command line: ratio %.2f (goal <= 4)\n",
+            shape.name, heap, bytes, static_cast<double>(heap) / bytes);
     }
 }

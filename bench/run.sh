@@ -7,7 +7,7 @@ tools/install-deps.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target ParseBench ParseHeap
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target QMLicenseCmd EmptyProgram LogWriterBench
+cmake --build --preset win32 --target QMLicenseCmd EmptyProgram EmptyApartmentProgram LogWriterBench
 
 export WINEPREFIX=${WINEPREFIX:-$here/build/win32/wineprefix}
 tools/prepare-wine-prefix.sh
@@ -21,6 +21,6 @@ bench/full-run.sh
 echo "== log writer"
 tools/wine-run build/win32/LogWriterBench.exe 2>/dev/null
 echo "== parse cost against length"
-build/bench/bench/ParseBench --benchmark_min_time=0.2 | grep -E '^(BM_|parse:)'
+build/bench/bench/ParseBench --benchmark_min_time=0.2 --benchmark_color=false | grep -E '^(BM_|parse:)'
 echo "== peak heap of a 32,767-character parse"
 build/bench/bench/ParseHeap

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "commandline/FormatText.h"
 #include "commandline/SerialNumberMasking.h"
 #include "log/QmLmCommonHelpers.h"
 #include "platform/CodePage.h"
@@ -21,16 +22,11 @@ const wchar_t kActivatingFamily[] = L"Activating a family.";
 const wchar_t kActivatingComponent[] = L"Activating a component.";
 const wchar_t kActivatingFeature[] = L"Activating a feature.";
 
-std::wstring FormatText(const wchar_t* format, const std::wstring& value) {
-    std::wstring text = format;
-    return text.replace(text.find(L"{0}"), 3, value);
-}
-
-std::wstring TrimQuotes(const std::wstring& word) {
+std::wstring_view TrimQuotes(std::wstring_view word) {
     const wchar_t quotes[] = L"\"'";
     const size_t first = word.find_first_not_of(quotes);
-    if (first == std::wstring::npos) {
-        return std::wstring();
+    if (first == std::wstring_view::npos) {
+        return std::wstring_view();
     }
     return word.substr(first, word.find_last_not_of(quotes) - first + 1);
 }
@@ -65,12 +61,12 @@ CommandLine::CommandLine() : m_silentmode(false), m_reboot(false), m_activateAll
 
 bool CommandLine::IsReboot() { return m_reboot; }
 
-bool CommandLine::IsFlag(const std::wstring& arg) {
+bool CommandLine::IsFlag(std::wstring_view arg) {
     return !arg.empty() && (arg[0] == L'/' || arg[0] == L'-');
 }
 
-std::wstring CommandLine::ParseWork::Quoted() const {
-    return masked[index] ? std::wstring(kSerialNumberMask) : words[index];
+std::wstring_view CommandLine::ParseWork::Quoted(std::wstring_view processed) const {
+    return masked[index] ? std::wstring_view(kSerialNumberMask) : processed;
 }
 
 bool CommandLine::Parse(const wchar_t* cmdLine) {
@@ -91,9 +87,9 @@ bool CommandLine::Parse(const wchar_t* cmdLine) {
 }
 
 void CommandLine::ReadFlag(ParseWork& work) {
-    std::wstring& word = work.words[work.index];
     // Invariant lower-casing, so that a flag means the same under every culture.
-    word = platform::ToLowerInvariant(word.substr(1));
+    const std::wstring word =
+        platform::ToLowerInvariant(std::wstring(work.words[work.index].substr(1)));
     ParserState& state = work.currentState;
     if (word == L"s") {
         m_silentmode = true;
@@ -125,13 +121,13 @@ void CommandLine::ReadFlag(ParseWork& work) {
     } else if (word == L"reboot") {
         state = ParserState::Reboot;
     } else {
-        LogError(FormatText(kUnrecognizedFlag, work.Quoted()));
+        LogError(FormatText(kUnrecognizedFlag, work.Quoted(word)));
         work.success = false;
     }
 }
 
 void CommandLine::ReadValue(ParseWork& work) {
-    std::wstring& value = work.words[work.index];
+    std::wstring_view& value = work.words[work.index];
     value = TrimQuotes(value);
     if (work.currentState == ParserState::None) {
         if (work.rememberedState == ParserState::ActivationFeatureName) {
@@ -188,10 +184,10 @@ void CommandLine::ReadValue(ParseWork& work) {
             }
             break;
         case ParserState::Reboot:
-            m_reboot = platform::ToLowerInvariant(value) == L"true" || value == L"1";
+            m_reboot = platform::ToLowerInvariant(std::wstring(value)) == L"true" || value == L"1";
             break;
         case ParserState::None:
-            LogError(FormatText(kInvalidArgument, work.Quoted()));
+            LogError(FormatText(kInvalidArgument, work.Quoted(value)));
             work.success = false;
             break;
     }
@@ -205,11 +201,11 @@ void CommandLine::ConvertLocale(ParseWork& work) {
         platform::CultureNameFromLcid(static_cast<std::uint32_t>(*lcid), name)) {
         work.culture = licensing::CultureInfo{name};
     } else {
-        LogError(FormatText(kInvalidLocale, work.Quoted()));
+        LogError(FormatText(kInvalidLocale, work.Quoted(m_locale)));
     }
 }
 
-bool CommandLine::AddServer(const std::wstring& value) {
+bool CommandLine::AddServer(std::wstring_view value) {
     // A comma at the end continues the list: the next word is the next server, whatever it is.
     const bool listGoesOn = !value.empty() && value.back() == L',';
     m_serverName = listGoesOn ? value.substr(0, value.size() - 1) : value;

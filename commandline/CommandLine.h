@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Licensing.h"
@@ -39,23 +40,25 @@ private:
 
     // The working state of one Parse call; it ends with the call.
     struct ParseWork {
-        std::vector<std::wstring> words;  // each replaced by its processed form when read
-        std::vector<bool> masked;         // words that hold a serial number
-        size_t index = 0;                 // the word being read
+        // Views into the caller's text, so that a long command line is not held twice; a value is
+        // narrowed to its trimmed form when read.
+        std::vector<std::wstring_view> words;
+        std::vector<bool> masked;  // words that hold a serial number
+        size_t index = 0;          // the word being read
         ParserState currentState = ParserState::None;
         ParserState rememberedState = ParserState::None;
         bool success = true;
         licensing::CultureInfo culture;  // for the client
 
         // The word as messages quote it: its processed form, or the mask.
-        std::wstring Quoted() const;
+        std::wstring_view Quoted(std::wstring_view processed) const;
     };
 
     void ReadFlag(ParseWork& work);
     void ReadValue(ParseWork& work);
     void ConvertLocale(ParseWork& work);
     // True when the list goes on with the next word.
-    bool AddServer(const std::wstring& value);
+    bool AddServer(std::wstring_view value);
     // False, with the error reported, when there is no client to call.
     bool HasClient();
 
@@ -67,7 +70,7 @@ private:
                               const std::wstring& requestVersionString,
                               licensing::RequestType requestType);
     void LogError(const std::wstring& errorMessage);
-    bool IsFlag(const std::wstring& arg);
+    bool IsFlag(std::wstring_view arg);
 
     bool m_silentmode;
     bool m_reboot;

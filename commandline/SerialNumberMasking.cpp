@@ -1,24 +1,42 @@
 #include "commandline/SerialNumberMasking.h"
 
+#include <algorithm>
+
 #include "platform/Culture.h"
 
 const wchar_t kSerialNumberMask[] = L"********";
 
 namespace {
 
+const std::wstring_view kSerialNumberFlagName = L"serialnumber";
+
 // Recognised exactly as the parser recognises the serial-number flag, so that every word the
-// parser takes as a serial number is masked.
-bool IsSerialNumberFlagWord(const std::wstring& word) {
-    return !word.empty() && (word[0] == L'/' || word[0] == L'-') &&
-           platform::ToLowerInvariant(word.substr(1)) == L"serialnumber";
+// parser takes as a serial number is masked. Lower-casing keeps the length, so only a word of the
+// flag's length is lower-cased.
+bool IsSerialNumberFlagWord(std::wstring_view word) {
+    return word.size() == kSerialNumberFlagName.size() + 1 &&
+           (word[0] == L'/' || word[0] == L'-') &&
+           platform::ToLowerInvariant(std::wstring(word.substr(1))) == kSerialNumberFlagName;
+}
+
+// The length of the masked copy, so that it is made in one allocation.
+size_t MaskedLength(const std::vector<std::wstring_view>& words, const std::vector<bool>& masked) {
+    const std::wstring_view mask = kSerialNumberMask;
+    size_t length = words.size() - 1;  // the blanks between the words
+    for (size_t i = 0; i < words.size(); ++i) {
+        length += masked[i] ? mask.size() : words[i].size();
+    }
+    return length;
 }
 
 }  // namespace
 
-std::vector<std::wstring> SplitWords(const std::wstring& text) {
-    std::vector<std::wstring> words;
+std::vector<std::wstring_view> SplitWords(std::wstring_view text) {
+    std::vector<std::wstring_view> words;
+    // Reserved to the exact count: one word more than there are blanks.
+    words.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), L' ')) + 1);
     size_t begin = 0;
-    for (size_t blank = text.find(L' '); blank != std::wstring::npos;
+    for (size_t blank = text.find(L' '); blank != std::wstring_view::npos;
          blank = text.find(L' ', begin)) {
         words.push_back(text.substr(begin, blank - begin));
         begin = blank + 1;
@@ -27,7 +45,7 @@ std::vector<std::wstring> SplitWords(const std::wstring& text) {
     return words;
 }
 
-std::vector<bool> FindMaskedWords(const std::vector<std::wstring>& words) {
+std::vector<bool> FindMaskedWords(const std::vector<std::wstring_view>& words) {
     std::vector<bool> masked(words.size(), false);
     bool serialNumberDue = false;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -42,13 +60,14 @@ std::vector<bool> FindMaskedWords(const std::vector<std::wstring>& words) {
     return masked;
 }
 
-std::wstring MaskSerialNumbers(const std::wstring& text) {
-    const std::vector<std::wstring> words = SplitWords(text);
+std::wstring MaskSerialNumbers(std::wstring_view text) {
+    const std::vector<std::wstring_view> words = SplitWords(text);
     const std::vector<bool> masked = FindMaskedWords(words);
     std::wstring copy;
+    copy.reserve(MaskedLength(words, masked));
     for (size_t i = 0; i < words.size(); ++i) {
         copy += (i == 0 ? L"" : L" ");
-        copy += masked[i] ? kSerialNumberMask : words[i];
+        copy += masked[i] ? std::wstring_view(kSerialNumberMask) : words[i];
     }
     return copy;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Serial numbers must never reach the log or the debug output in the clear. This decides, for the
@@ -8,12 +9,13 @@
 
 extern const wchar_t kSerialNumberMask[];  // "********"
 
-// The command line's words: split at every blank, empty words included.
-std::vector<std::wstring> SplitWords(const std::wstring& text);
+// The command line's words: split at every blank, empty words included. The words are views into
+// the text, so that a long command line is not held twice; the text must outlive them.
+std::vector<std::wstring_view> SplitWords(std::wstring_view text);
 
 // For each word, whether it is masked: the first non-empty word after each serial-number flag
 // word, flag words being recognised before any masking.
-std::vector<bool> FindMaskedWords(const std::vector<std::wstring>& words);
+std::vector<bool> FindMaskedWords(const std::vector<std::wstring_view>& words);
 
 // The text with every masked word replaced by the mask, the words joined by single blanks.
-std::wstring MaskSerialNumbers(const std::wstring& text);
+std::wstring MaskSerialNumbers(std::wstring_view text);

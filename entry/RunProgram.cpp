@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commandline/CommandLine.h"
+#include "commandline/FormatText.h"
 #include "commandline/SerialNumberMasking.h"
 #include "log/QmLmCommonHelpers.h"
 #include "platform/CodePage.h"
@@ -34,12 +35,6 @@ const wchar_t kUnhandledException[] = L"Unhandled Exception: {0}";
 const wchar_t kRootUnreadable[] =
     L"The licence manager's directory could not be read: the registry value \"Root\" under "
     L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
-
-std::wstring Format(const std::wstring& format, const std::wstring& value) {
-    std::wstring text = format;
-    const size_t placeholder = text.find(L"{0}");
-    return text.replace(placeholder, 3, value);
-}
 
 // The arguments record is byte-oriented on purpose: each UTF-16 unit keeps its low 8 bits, with no
 // code page involved, so no text can make the record fail.
@@ -124,11 +119,11 @@ bool RunInExceptionFunnel(const std::function<void()>& branch) {
 }
 
 void HandleException(const Exception& exception) {
-    platform::WriteDebugLine(Format(kExceptionOccurred, exception.Message()));
+    platform::WriteDebugLine(FormatText(kExceptionOccurred, exception.Message()));
     CQmLmCommonHelpers::LogException(platform::NarrowByCodePage(exception.Message().c_str()));
 }
 
 void CurrentDomain_UnhandledException(std::exception_ptr escaping) {
-    platform::WriteDebugLine(Format(kUnhandledException, MessageOf(escaping)));
+    platform::WriteDebugLine(FormatText(kUnhandledException, MessageOf(escaping)));
     platform::ExitProcess(1);
 }

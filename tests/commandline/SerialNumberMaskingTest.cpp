@@ -7,7 +7,7 @@ namespace {
 TEST(SplitWords, SplitsAtEveryBlankOnlyKeepingEmptyWords) {
     const struct {
         const wchar_t* text;
-        std::vector<std::wstring> words;
+        std::vector<std::wstring_view> words;
     } cases[] = {
         {L"", {L""}},
         {L"/s", {L"/s"}},

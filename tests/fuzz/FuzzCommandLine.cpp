@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FakePlatform.h"
@@ -31,17 +32,22 @@ std::string RecordMessage(const std::string& record) {
     return message;
 }
 
-const char* const kActivationOperations[] = {"StartLicensingWizard(",
-                                             "StartLicensingWizardForProductActivation(",
-                                             "ActivateFamilySilently(", "ActivatePackagesSilently("};
+const char* const kActivationOperations[] = {
+    "StartLicensingWizard(", "StartLicensingWizardForProductActivation(", "ActivateFamilySilently(",
+    "ActivatePackagesSilently("};
 
 // The program's own texts; a masked word found inside one of them proves nothing.
 const wchar_t* const kFixedTexts[] = {
     L"ERROR: \"\" is not a recognized command line flag.",
     L"ERROR: \"\" is not a valid command line flag or argument.",
     L"ERROR: Failed to create a locale from the argument passed () in the command line.",
-    L"ERROR: The client object is null", L"Adding server: ", L"Invalid server name: ",
-    L"Activating a family.", L"Activating a component.", L"Activating a feature.", L"********"};
+    L"ERROR: The client object is null",
+    L"Adding server: ",
+    L"Invalid server name: ",
+    L"Activating a family.",
+    L"Activating a component.",
+    L"Activating a feature.",
+    L"********"};
 
 // The host fake narrows to Latin-1: each record byte is one unit.
 std::wstring FromLatin1(const std::string& bytes) {
@@ -84,12 +90,12 @@ bool Checkable(const std::wstring& secret, const std::vector<std::wstring>& unma
 }
 
 void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform& platform) {
-    const std::vector<std::wstring> words = SplitWords(commandLine);
+    const std::vector<std::wstring_view> words = SplitWords(commandLine);
     const std::vector<bool> masked = FindMaskedWords(words);
     std::vector<std::wstring> secrets;
     std::vector<std::wstring> unmaskedWords;
     for (size_t i = 0; i < words.size(); ++i) {
-        (masked[i] ? secrets : unmaskedWords).push_back(words[i]);
+        (masked[i] ? secrets : unmaskedWords).emplace_back(words[i]);
     }
     const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
     for (const std::wstring& secret : secrets) {
@@ -150,7 +156,8 @@ void CheckDispatch(const fake::Platform& platform) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    std::wstring commandLine = fake::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
+    std::wstring commandLine =
+        fake::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
     // The command line is zero-terminated: a zero unit ends it.
     commandLine = commandLine.substr(0, commandLine.find(L'\0'));
     if (commandLine.empty()) {
