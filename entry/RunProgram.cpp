@@ -53,7 +53,7 @@ void OpenLicenceManagerApplication() {
         throw Exception(kRootUnreadable);
     }
     const std::wstring application = platform::JoinPath(root, kApplicationFileName);
-    platform::ShellExecute(kOpenVerb, application.c_str(), kShowNormal);
+    platform::ShellExecuteFile(kOpenVerb, application.c_str(), kShowNormal);
     platform::CoUninitialize();
 }
 

@@ -74,7 +74,7 @@ bool ReadFromLocalMachineRegistry(const wchar_t* subKey, const wchar_t* valueNam
     std::uint8_t data[kTextUnits * 2] = {};
     std::uint32_t dataSize = sizeof(data);
     const bool read =
-        platform::RegQueryValue(key, valueName, data, &dataSize) == platform::kErrorSuccess &&
+        platform::RegQueryValueBytes(key, valueName, data, &dataSize) == platform::kErrorSuccess &&
         dataSize != 0 && CopyRegistryText(data, dataSize, buffer, bufferSize);
     platform::RegCloseKey(key);
     return read;
@@ -86,7 +86,7 @@ std::wstring GetLogFilePath() {
         wchar_t temp[kTextUnits] = {};
         // A result of the buffer's size or more is the size a longer directory would need: the
         // buffer then holds nothing, and "\Legacy.log" alone would name the drive's root.
-        const std::uint32_t length = platform::GetTempPath(kTextUnits, temp);
+        const std::uint32_t length = platform::QueryTempPath(kTextUnits, temp);
         if (length == 0 || length >= kTextUnits) {
             return std::wstring();
         }

@@ -33,7 +33,9 @@ std::string NarrowWithCodePage(unsigned codePage, const wchar_t* text) {
     return narrow;
 }
 
-std::string NarrowByCodePage(const wchar_t* text) { return NarrowWithCodePage(CP_THREAD_ACP, text); }
+std::string NarrowByCodePage(const wchar_t* text) {
+    return NarrowWithCodePage(CP_THREAD_ACP, text);
+}
 
 std::wstring WidenFromAnsiCodePage(const char* text) {
     const int length = static_cast<int>(strlen(text));

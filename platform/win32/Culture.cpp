@@ -31,8 +31,8 @@ std::wstring ToLowerInvariant(const std::wstring& text) {
     }
     const int length = static_cast<int>(text.size());
     std::wstring lower(text.size(), L'\0');
-    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.data(), length, lower.data(),
-                  length, nullptr, nullptr, 0);
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.data(), length, lower.data(), length,
+                  nullptr, nullptr, 0);
     return lower;
 }
 

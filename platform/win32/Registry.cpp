@@ -13,8 +13,8 @@ long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, Registr
     return result;
 }
 
-long RegQueryValue(RegistryKey key, const wchar_t* valueName, std::uint8_t* data,
-                   std::uint32_t* dataSize) {
+long RegQueryValueBytes(RegistryKey key, const wchar_t* valueName, std::uint8_t* data,
+                        std::uint32_t* dataSize) {
     DWORD size = *dataSize;
     const LONG result =
         ::RegQueryValueExW(static_cast<HKEY>(key), valueName, nullptr, nullptr, data, &size);

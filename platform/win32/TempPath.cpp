@@ -2,12 +2,9 @@
 
 #include <windows.h>
 
-// windows.h maps GetTempPath to GetTempPathW; ours is the adapter of that name.
-#undef GetTempPath
-
 namespace platform {
 
-std::uint32_t GetTempPath(std::uint32_t capacity, wchar_t* buffer) {
+std::uint32_t QueryTempPath(std::uint32_t capacity, wchar_t* buffer) {
     return ::GetTempPathW(capacity, buffer);
 }
 

@@ -155,8 +155,8 @@ long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, Registr
     return kErrorSuccess;
 }
 
-long RegQueryValue(RegistryKey key, const wchar_t* valueName, std::uint8_t* data,
-                   std::uint32_t* dataSize) {
+long RegQueryValueBytes(RegistryKey key, const wchar_t* valueName, std::uint8_t* data,
+                        std::uint32_t* dataSize) {
     const auto& values = Get().registry[static_cast<fake::RegistryHandle*>(key)->subKey];
     const auto found = values.find(valueName);
     if (found == values.end()) {
@@ -194,7 +194,7 @@ bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
     return true;
 }
 
-void ShellExecute(const wchar_t* verb, const wchar_t* file, int showMode) {
+void ShellExecuteFile(const wchar_t* verb, const wchar_t* file, int showMode) {
     fake::Record(Channel::Shell,
                  fake::ToUtf8(verb) + " " + fake::ToUtf8(file) + " " + std::to_string(showMode));
 }
@@ -247,7 +247,7 @@ bool IsCurrentProcessWow64(bool* wow64) {
     return true;
 }
 
-std::uint32_t GetTempPath(std::uint32_t capacity, wchar_t* buffer) {
+std::uint32_t QueryTempPath(std::uint32_t capacity, wchar_t* buffer) {
     if (!Get().tempPath) {
         return 0;
     }
