@@ -35,7 +35,11 @@ TEST(CodePageWinTest, NarrowsWithoutBestFitSoMissingCharactersBecomeTheDefaultCh
         {1252, L"\u0416", "?"},         // Cyrillic: not in Western European
         {1252, L"\u0100\u221E", "??"},  // best fit would give "A8"
         {1251, L"\u0416", "\xC6"},
-        {65001, L"\u00E9\u0416", "\xC3\xA9\xD0\x96"},  // refuses WC_NO_BEST_FIT_CHARS
+        // UTF-8 and UTF-7 have no best fit to switch off, and Windows refuses the flag for both;
+        // Wine refuses it for UTF-7 only, so UTF-7 is the case that shows the conversion
+        // without the flag here.
+        {65001, L"\u00E9\u0416", "\xC3\xA9\xD0\x96"},
+        {65000, L"a\u00E9", "a+AOk-"},
         {1252, L"", ""},
     };
     for (const auto& c : cases) {
