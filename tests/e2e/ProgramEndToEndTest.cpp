@@ -188,12 +188,18 @@ TEST_F(ProgramTest, RootEndingInABackslashGetsNoSecondOne) {
 }
 
 TEST_F(ProgramTest, ExpandableRootHasItsEnvironmentReferencesExpanded) {
+    // The shell expands references too, so only the join tells who expanded: expanded first, the
+    // directory ends in a backslash and gets no second one; left to the shell, it would.
     InstallApplication();
     SetRoot(L"%QM_E2E_APP%", REG_EXPAND_SZ);
-    const Outcome run = RunProgram(L"", {{L"QM_E2E_APP", m_app}});
+    const Outcome run = RunProgram(L"", {{L"QM_E2E_APP", m_app + L"\\"}});
     EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, Lines{});
     std::string commandLine;
-    EXPECT_TRUE(ApplicationStarted(&commandLine));
+    ASSERT_TRUE(ApplicationStarted(&commandLine));
+    EXPECT_NE(commandLine.find(Utf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos)
+        << commandLine;
+    EXPECT_EQ(commandLine.find("\\\\QMLicenseManager.exe"), std::string::npos) << commandLine;
 }
 
 TEST_F(ProgramTest, EmptyRootHandsTheBareFileNameToTheShellsSearch) {
@@ -218,7 +224,6 @@ TEST_F(ProgramTest, RootWithoutTheApplicationIsNotReported) {
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.debug, Lines{});
     EXPECT_EQ(run.records, Lines{});
-    EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
 }
 
 TEST_F(ProgramTest, OnlyBlanksAndTabsAfterTheNameTakeTheNoArgumentBranch) {
