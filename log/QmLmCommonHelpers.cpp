@@ -155,7 +155,14 @@ void LogMessage(std::string message, bool detailed) {
     LogInternals::WriteRecord(logFilePath, currentProcessName, message, detailed);
 }
 
-void LogException(std::string exceptionMessage) { LogMessage("[Exception]" + exceptionMessage); }
+void LogException(std::string exceptionMessage) {
+    try {
+        exceptionMessage.insert(0, "[Exception]");
+    } catch (...) {
+        return;  // no memory left even for the text: the record is dropped, the caller goes on
+    }
+    LogMessage(std::move(exceptionMessage));
+}
 
 std::wstring ReadLicensingSubKeyFromRegistry(const std::wstring& regSubKey) {
     wchar_t text[kTextUnits] = {};

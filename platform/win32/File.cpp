@@ -44,13 +44,15 @@ bool AppendAtEnd(HANDLE file, const std::string& text) {
 }  // namespace
 
 bool AppendToTextFile(const std::wstring& path, const std::string& bytes) {
+    // Composed before the file is opened, so that the file is open for the write only.
+    const std::string text = WithCrLfLineEnds(bytes);
     // Sharing as _SH_DENYNO: others may read and write the file while it is open.
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    const bool complete = AppendAtEnd(file, WithCrLfLineEnds(bytes));
+    const bool complete = AppendAtEnd(file, text);
     const bool closed = CloseHandle(file) != FALSE;
     return complete && closed;
 }

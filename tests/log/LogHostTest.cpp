@@ -95,6 +95,18 @@ TEST_F(LogHostTest, FailedAppendReleasesTheLockAndTheNextRecordIsWritten) {
     EXPECT_EQ(Appends()[0].text, "kept\n");
 }
 
+TEST_F(LogHostTest, ExceptionWhileWritingIsSwallowedAndTheLockReleased) {
+    fake::Get().exhaustMemoryOnAppend = true;
+    EXPECT_NO_THROW(CQmLmCommonHelpers::LogMessage("lost"));
+    ASSERT_EQ(fake::Get().heldLocks, 0);
+    EXPECT_NO_THROW(CQmLmCommonHelpers::LogException("lost"));
+    ASSERT_EQ(fake::Get().heldLocks, 0);
+    fake::Get().exhaustMemoryOnAppend = false;
+    CQmLmCommonHelpers::LogMessage("kept", false);
+    ASSERT_EQ(Appends().size(), 1u);
+    EXPECT_EQ(Appends()[0].text, "kept\n");
+}
+
 // The module state was computed at start-up from the fakes' defaults: the temporary directory
 // "C:\Temp\" (no "Data" value) and the image C:\Program Files\QMLicenseCmd.exe under WOW64.
 TEST_F(LogHostTest, PublicOperationsWriteToTheStartUpPathWithTheStartUpTag) {

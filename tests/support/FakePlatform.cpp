@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwctype>
 #include <iostream>
+#include <new>
 
 #include "Quellmark/StandInJournal.h"
 #include "platform/CodePage.h"
@@ -262,10 +263,19 @@ std::uint32_t QueryTempPath(std::uint32_t capacity, wchar_t* buffer) {
 
 void InitializeCriticalSection(CriticalSectionObject*) {}
 void DeleteCriticalSection(CriticalSectionObject*) {}
-void EnterCriticalSection(CriticalSectionObject* section) { section->mutex.lock(); }
-void LeaveCriticalSection(CriticalSectionObject* section) { section->mutex.unlock(); }
+void EnterCriticalSection(CriticalSectionObject* section) {
+    section->mutex.lock();
+    ++Get().heldLocks;
+}
+void LeaveCriticalSection(CriticalSectionObject* section) {
+    --Get().heldLocks;
+    section->mutex.unlock();
+}
 
 bool AppendToTextFile(const std::wstring& path, const std::string& bytes) {
+    if (Get().exhaustMemoryOnAppend) {
+        throw std::bad_alloc();
+    }
     if (Get().refuseFileAppend) {
         return false;
     }

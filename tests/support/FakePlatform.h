@@ -14,7 +14,7 @@ enum class Channel { Debug, Log, Licensing, Shell, Com };
 
 struct Event {
     Channel channel;
-    std::string text;   // debug lines and shell paths in UTF-8; log bytes as appended; journal lines
+    std::string text;  // debug lines and shell paths in UTF-8; log bytes as appended; journal lines
     std::wstring path;  // the file appended to, for Channel::Log
 };
 
@@ -30,8 +30,8 @@ struct Platform {
     std::map<std::wstring, std::map<std::wstring, RegistryValue>> registry;
     // Values that ReadLocalMachineString32 yields, already expanded.
     std::map<std::wstring, std::map<std::wstring, std::wstring>> strings32;
-    int openKeys = 0;             // opened and not yet closed
-    std::uint32_t lastAccess = 0; // access rights of the last RegOpenLocalMachineKey
+    int openKeys = 0;              // opened and not yet closed
+    std::uint32_t lastAccess = 0;  // access rights of the last RegOpenLocalMachineKey
 
     std::optional<std::wstring> tempPath = std::wstring(L"C:\\Temp\\");
     std::optional<std::wstring> imagePath = std::wstring(L"C:\\Program Files\\QMLicenseCmd.exe");
@@ -42,10 +42,12 @@ struct Platform {
     std::map<std::uint32_t, std::wstring> cultures = {
         {127, L""}, {1031, L"de-DE"}, {1033, L"en-US"}, {1055, L"tr-TR"}};
 
-    bool refuseNarrowing = false;  // NarrowByCodePage throws as a refused conversion does
-    bool refuseFileAppend = false; // AppendToTextFile fails and records nothing
+    bool refuseNarrowing = false;        // NarrowByCodePage throws as a refused conversion does
+    bool refuseFileAppend = false;       // AppendToTextFile fails and records nothing
+    bool exhaustMemoryOnAppend = false;  // AppendToTextFile throws std::bad_alloc
+    int heldLocks = 0;                   // critical sections entered and not yet left
     bool echoDebugToStderr = false;
-    bool recordEvents = true;      // false keeps the transcript empty (benchmarks)
+    bool recordEvents = true;  // false keeps the transcript empty (benchmarks)
 
     std::uint32_t processId = 812;
     std::uint32_t threadId = 96;
