@@ -65,8 +65,7 @@ void SetLicenceManagerValue(RegistryView view, const std::wstring& name, DWORD t
                             const void* data, DWORD size) {
     HKEY key = nullptr;
     Check(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLicenceManagerKey, 0, nullptr, 0,
-                          KEY_SET_VALUE | ViewFlag(view), nullptr, &key,
-                          nullptr) == ERROR_SUCCESS,
+                          KEY_SET_VALUE | ViewFlag(view), nullptr, &key, nullptr) == ERROR_SUCCESS,
           "RegCreateKeyExW");
     const LONG result =
         RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
@@ -75,8 +74,8 @@ void SetLicenceManagerValue(RegistryView view, const std::wstring& name, DWORD t
     Check(result == ERROR_SUCCESS, "RegSetValueExW");
 }
 
-void SetLicenceManagerString(RegistryView view, const std::wstring& name,
-                             const std::wstring& value, DWORD type) {
+void SetLicenceManagerString(RegistryView view, const std::wstring& name, const std::wstring& value,
+                             DWORD type) {
     SetLicenceManagerValue(view, name, type, value.c_str(),
                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
@@ -170,8 +169,8 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
     DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                              nullptr);
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
     Check(ok && written == bytes.size(), "WriteFile");
 }

@@ -34,8 +34,8 @@ enum class RegistryView { Bit32, Bit64 };
 void SetLicenceManagerValue(RegistryView view, const std::wstring& name, DWORD type,
                             const void* data, DWORD size);
 // A string value with its terminating zero.
-void SetLicenceManagerString(RegistryView view, const std::wstring& name,
-                             const std::wstring& value, DWORD type = REG_SZ);
+void SetLicenceManagerString(RegistryView view, const std::wstring& name, const std::wstring& value,
+                             DWORD type = REG_SZ);
 // Removes the key with all its values from the given view; fine when it is missing.
 void DeleteLicenceManagerKey(RegistryView view);
 
@@ -46,8 +46,9 @@ struct ProcessResult {
 
 // Starts commandLine (a complete Win32 command line, program first), with extra environment
 // variables, captures its standard output and waits for it.
-ProcessResult RunProcess(const std::wstring& commandLine,
-                         const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
+ProcessResult RunProcess(
+    const std::wstring& commandLine,
+    const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
 
 // The directory of the running executable; every program of the build lies there.
 std::wstring BuildDirectory();
