@@ -24,16 +24,9 @@ const char kRootUnreadable[] =
     "The licence manager's directory could not be read: the registry value \"Root\" under "
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
 
-std::string Narrow(const std::wstring& text, UINT codePage, DWORD flags) {
-    const int length = static_cast<int>(text.size());
-    const int size =
-        WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(codePage, flags, text.data(), length, narrow.data(), size, nullptr,
-                        nullptr);
-    return narrow;
-}
-std::string Utf8(const std::wstring& text) { return Narrow(text, CP_UTF8, 0); }
+using wintest::Narrow;
+using wintest::ToUtf8;
+
 // What the debug-output channel carries for wide text: OutputDebugStringW passes it on in the
 // ANSI code page.
 std::string AsDebugOutput(const std::wstring& text) { return Narrow(text, CP_ACP, 0); }
@@ -45,7 +38,7 @@ std::string AsLogged(const std::wstring& text) {
 std::string CurrentCultureName() {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     LCIDToLocaleName(GetThreadLocale(), name, LOCALE_NAME_MAX_LENGTH, 0);
-    return Utf8(name);
+    return ToUtf8(name);
 }
 
 Lines SplitLfLines(const std::string& text) {
@@ -171,7 +164,7 @@ TEST_F(ProgramTest, WithoutArgumentsOpensTheApplicationNamedByRoot) {
     EXPECT_EQ(run.journal, Lines{});
     std::string commandLine;
     ASSERT_TRUE(ApplicationStarted(&commandLine));
-    EXPECT_NE(commandLine.find(Utf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos)
+    EXPECT_NE(commandLine.find(ToUtf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos)
         << commandLine;
 }
 
@@ -183,7 +176,7 @@ TEST_F(ProgramTest, RootEndingInABackslashGetsNoSecondOne) {
     EXPECT_EQ(run.debug, Lines{});
     std::string commandLine;
     ASSERT_TRUE(ApplicationStarted(&commandLine));
-    EXPECT_NE(commandLine.find(Utf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos);
+    EXPECT_NE(commandLine.find(ToUtf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos);
     EXPECT_EQ(commandLine.find("\\\\QMLicenseManager.exe"), std::string::npos) << commandLine;
 }
 
@@ -197,7 +190,7 @@ TEST_F(ProgramTest, ExpandableRootHasItsEnvironmentReferencesExpanded) {
     EXPECT_EQ(run.debug, Lines{});
     std::string commandLine;
     ASSERT_TRUE(ApplicationStarted(&commandLine));
-    EXPECT_NE(commandLine.find(Utf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos)
+    EXPECT_NE(commandLine.find(ToUtf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos)
         << commandLine;
     EXPECT_EQ(commandLine.find("\\\\QMLicenseManager.exe"), std::string::npos) << commandLine;
 }
@@ -427,7 +420,7 @@ TEST_F(ProgramTest, CharactersOutsideAsciiAreTruncatedInTheArgumentsRecordOnly) 
               (Lines{AsDebugOutput(error), "Activating a family.", kCommandLineHadErrors}));
     ASSERT_EQ(run.journal.size(), 3u);
     EXPECT_EQ(run.journal[2],
-              "StartLicensingWizard([CheckoutRequest{\"" + Utf8(family) + "\", 0.0.0.0, 2}], 0)");
+              "StartLicensingWizard([CheckoutRequest{\"" + ToUtf8(family) + "\", 0.0.0.0, 2}], 0)");
 }
 
 }  // namespace

@@ -16,22 +16,8 @@ using wintest::RegistryView;
 const char kMessage[] = "probe record";
 const char kProbeTag[] = "LogLocationProbe.exe *32";  // a 32-bit program in a 64-bit prefix
 
-std::wstring FromUtf8(const std::string& text) {
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-
-std::string ToUtf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
-                        nullptr, nullptr);
-    return narrow;
-}
+using wintest::FromUtf8;
+using wintest::ToUtf8;
 
 // Every file named Legacy.log below directory.
 void FindLogFiles(const std::wstring& directory, std::vector<std::wstring>& found) {

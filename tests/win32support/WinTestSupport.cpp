@@ -175,6 +175,26 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     Check(ok && written == bytes.size(), "WriteFile");
 }
 
+std::string Narrow(const std::wstring& text, UINT codePage, DWORD flags) {
+    const int length = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, flags, text.data(), length, narrow.data(), size, nullptr,
+                        nullptr);
+    return narrow;
+}
+
+std::string ToUtf8(const std::wstring& text) { return Narrow(text, CP_UTF8); }
+
+std::wstring FromUtf8(const std::string& text) {
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+    return wide;
+}
+
 std::vector<std::string> SplitCrLfLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;

@@ -57,6 +57,11 @@ std::string ReadFileBytes(const std::wstring& path);  // empty when the file is 
 bool FileExists(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
+// Wide text in a code page (WideCharToMultiByte with the flags given), and UTF-8 both ways.
+std::string Narrow(const std::wstring& text, UINT codePage, DWORD flags = 0);
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
+
 // The text split at CR LF; the final line end gives no empty last line.
 std::vector<std::string> SplitCrLfLines(const std::string& text);
 
