@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs QMLicenseCmd.exe under Wine with the given arguments, through the debug-output viewer, in
-# the build's own prefix with the licence manager's key set up; then shows what the run added to
-# the log and to the licensing journal (and, without arguments, that the application started).
+# Runs QMLicenseCmd.exe under Wine with the given arguments, through the debug-output viewer, in a
+# prefix of its own (not the tests' one) with the licence manager's key set up; then shows what the
+# run added to the log and to the licensing journal (and, without arguments, that the application
+# started).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here"
 build=$here/build/win32
-export WINEPREFIX=$build/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+export WINEPREFIX=$build/wineprefix
+. tools/wine-env.sh
 
 quiet() {  # runs a step, showing its output only when it fails
     local output
