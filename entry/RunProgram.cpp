@@ -19,12 +19,9 @@
 
 namespace {
 
-const wchar_t kLicenceManagerKey[] = L"SOFTWARE\\Quellmark\\License Manager";
 const wchar_t kRootValueName[] = L"Root";
 const wchar_t kApplicationFileName[] = L"QMLicenseManager.exe";
 const wchar_t kOpenVerb[] = L"open";
-constexpr int kShowNormal = 5;                        // activate and show at its size and position
-constexpr std::uint32_t kApartmentThreadedNoDde = 6;  // apartment-threaded, OLE1 DDE off
 
 const wchar_t kAllCommandsCompleted[] = L"\nAll commands completed successfully.";
 const wchar_t kCommandLineHadErrors[] =
@@ -32,9 +29,13 @@ const wchar_t kCommandLineHadErrors[] =
 const wchar_t kUnknownException[] = L"Unknown exception.";
 const wchar_t kExceptionOccurred[] = L"Exception occurred: {0}";
 const wchar_t kUnhandledException[] = L"Unhandled Exception: {0}";
-const wchar_t kRootUnreadable[] =
-    L"The licence manager's directory could not be read: the registry value \"Root\" under "
-    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
+
+std::wstring RootUnreadable() {
+    return std::wstring(
+               L"The licence manager's directory could not be read: the registry value "
+               L"\"Root\" under HKEY_LOCAL_MACHINE\\") +
+           CQmLmCommonHelpers::kLicenceManagerKey + L" is missing or not a text.";
+}
 
 // The arguments record is byte-oriented on purpose: each UTF-16 unit keeps its low 8 bits, with no
 // code page involved, so no text can make the record fail.
@@ -47,13 +48,14 @@ std::string NarrowByTruncation(const std::wstring& text) {
 }
 
 void OpenLicenceManagerApplication() {
-    platform::CoInitializeEx(kApartmentThreadedNoDde);
+    platform::CoInitializeEx(platform::kCoInitApartmentThreaded | platform::kCoInitDisableOle1Dde);
     std::wstring root;
-    if (!platform::ReadLocalMachineString32(kLicenceManagerKey, kRootValueName, root)) {
-        throw Exception(kRootUnreadable);
+    if (!platform::ReadLocalMachineString32(CQmLmCommonHelpers::kLicenceManagerKey, kRootValueName,
+                                            root)) {
+        throw Exception(RootUnreadable());
     }
     const std::wstring application = platform::JoinPath(root, kApplicationFileName);
-    platform::ShellExecuteFile(kOpenVerb, application.c_str(), kShowNormal);
+    platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
     platform::CoUninitialize();
 }
 
@@ -70,18 +72,21 @@ void ProcessCommandLine(const wchar_t* cmdLine) {
     }
 }
 
-std::wstring MessageOf(std::exception_ptr escaping) {
+// The one mapping of an escaping exception to the system's Exception: a standard-library
+// exception carries its description, widened from the ANSI code page; anything else, and a
+// structured exception (null), is "Unknown exception.".
+Exception AsException(std::exception_ptr escaping) {
     if (escaping == nullptr) {
-        return kUnknownException;
+        return Exception(kUnknownException);
     }
     try {
         std::rethrow_exception(escaping);
     } catch (const Exception& exception) {
-        return exception.Message();
+        return exception;
     } catch (const std::exception& exception) {
-        return platform::WidenFromAnsiCodePage(exception.what());
+        return Exception(platform::WidenFromAnsiCodePage(exception.what()));
     } catch (...) {
-        return kUnknownException;
+        return Exception(kUnknownException);
     }
 }
 
@@ -100,22 +105,13 @@ int RunProgram(const wchar_t* cmdLine) {
 }
 
 bool RunInExceptionFunnel(const std::function<void()>& branch) {
-    bool cleanRun = true;
     try {
-        try {
-            branch();
-        } catch (const std::exception& error) {
-            cleanRun = false;
-            throw Exception(platform::WidenFromAnsiCodePage(error.what()));
-        }
-    } catch (const Exception& exception) {
-        cleanRun = false;
-        HandleException(exception);
+        branch();
+        return true;
     } catch (...) {
-        cleanRun = false;
-        HandleException(Exception(kUnknownException));
+        HandleException(AsException(std::current_exception()));
+        return false;
     }
-    return cleanRun;
 }
 
 void HandleException(const Exception& exception) {
@@ -124,6 +120,6 @@ void HandleException(const Exception& exception) {
 }
 
 void CurrentDomain_UnhandledException(std::exception_ptr escaping) {
-    platform::WriteDebugLine(FormatText(kUnhandledException, MessageOf(escaping)));
-    platform::ExitProcess(1);
+    platform::WriteDebugLine(FormatText(kUnhandledException, AsException(escaping).Message()));
+    platform::ExitAfterCleanUp(1);
 }

@@ -8,8 +8,8 @@ namespace {
 
 // The main thread is a single-threaded apartment from before wWinMain's first step to the end of
 // the process; the result is not examined, as for every call that only starts something.
-constexpr std::uint32_t kApartmentThreaded = 2;
-[[maybe_unused]] const long mainThreadApartment = platform::CoInitializeEx(kApartmentThreaded);
+[[maybe_unused]] const long mainThreadApartment =
+    platform::CoInitializeEx(platform::kCoInitApartmentThreaded);
 
 }  // namespace
 

@@ -17,7 +17,6 @@ namespace {
 // Room for 260 characters and the terminating zero.
 constexpr std::uint32_t kTextUnits = 261;
 constexpr std::uint32_t kTagBytes = 260;
-constexpr wchar_t kLicenceManagerKey[] = L"SOFTWARE\\Quellmark\\License Manager";
 
 // Module log state. Defined in this order so that the tag is computed first, then the path, then
 // the lock is built; destruction runs in the reverse order.

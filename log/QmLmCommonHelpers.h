@@ -6,6 +6,9 @@
 // never reports a failure to the caller.
 namespace CQmLmCommonHelpers {
 
+// The licence manager's key below HKEY_LOCAL_MACHINE, which holds "Root" and "Data".
+inline constexpr wchar_t kLicenceManagerKey[] = L"SOFTWARE\\Quellmark\\License Manager";
+
 // Writes a detailed record: process and thread, the process-name tag, the local time, message.
 void LogMessage(std::string message);
 // With detailed false the record is the message and the line end alone.

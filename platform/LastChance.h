@@ -9,7 +9,8 @@ namespace platform {
 using LastChanceHandler = void (*)(std::exception_ptr escaping);
 void InstallLastChanceHandler(LastChanceHandler handler);
 
-// The ordinary process exit: exit-time clean-up of module state runs.
-[[noreturn]] void ExitProcess(int exitCode);
+// The ordinary process exit (std::exit): exit-time clean-up of module state runs, which the Win32
+// ExitProcess would skip.
+[[noreturn]] void ExitAfterCleanUp(int exitCode);
 
 }  // namespace platform

@@ -11,7 +11,9 @@ using RegistryKey = void*;
 
 constexpr std::uint32_t kKeyRead = 0x20019;        // KEY_READ
 constexpr std::uint32_t kKeyWow64_32Key = 0x0200;  // KEY_WOW64_32KEY
-constexpr long kErrorSuccess = 0;
+constexpr long kErrorSuccess = 0;                  // ERROR_SUCCESS
+constexpr long kErrorFileNotFound = 2;             // ERROR_FILE_NOT_FOUND
+constexpr long kErrorMoreData = 234;               // ERROR_MORE_DATA
 
 // RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, access, key)
 long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key);

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-std::string NarrowWithCodePage(unsigned codePage, const wchar_t* text) {
+std::string NarrowInExplicitCodePage(unsigned codePage, const wchar_t* text) {
     if (text == nullptr) {
         throw Exception(L"NULLPTR is not supported for this conversion.");
     }
@@ -34,7 +34,7 @@ std::string NarrowWithCodePage(unsigned codePage, const wchar_t* text) {
 }
 
 std::string NarrowByCodePage(const wchar_t* text) {
-    return NarrowWithCodePage(CP_THREAD_ACP, text);
+    return NarrowInExplicitCodePage(CP_THREAD_ACP, text);
 }
 
 std::wstring WidenFromAnsiCodePage(const char* text) {

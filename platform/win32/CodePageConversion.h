@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The narrowing with an explicit code page; NarrowByCodePage passes the thread's ANSI code page.
-std::string NarrowWithCodePage(unsigned codePage, const wchar_t* text);
+// NarrowByCodePage with the code page given instead of the thread's ANSI code page, so that tests
+// can reach code pages that behave differently.
+std::string NarrowInExplicitCodePage(unsigned codePage, const wchar_t* text);
 
 }  // namespace platform

@@ -24,6 +24,6 @@ void InstallLastChanceHandler(LastChanceHandler handler) {
     SetUnhandledExceptionFilter(OnUnhandledStructuredException);
 }
 
-void ExitProcess(int exitCode) { std::exit(exitCode); }
+void ExitAfterCleanUp(int exitCode) { std::exit(exitCode); }
 
 }  // namespace platform

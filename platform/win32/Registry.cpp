@@ -6,6 +6,12 @@
 
 namespace platform {
 
+static_assert(kKeyRead == KEY_READ);
+static_assert(kKeyWow64_32Key == KEY_WOW64_32KEY);
+static_assert(kErrorSuccess == ERROR_SUCCESS);
+static_assert(kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(kErrorMoreData == ERROR_MORE_DATA);
+
 long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key) {
     HKEY opened = nullptr;
     const LONG result = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, access, &opened);

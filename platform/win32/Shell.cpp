@@ -6,6 +6,8 @@
 
 namespace platform {
 
+static_assert(kShowWindow == SW_SHOW);
+
 void ShellExecuteFile(const wchar_t* verb, const wchar_t* file, int showMode) {
     ::ShellExecuteW(nullptr, verb, file, nullptr, nullptr, showMode);
 }

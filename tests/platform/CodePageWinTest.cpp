@@ -43,13 +43,13 @@ TEST(CodePageWinTest, NarrowsWithoutBestFitSoMissingCharactersBecomeTheDefaultCh
         {1252, L"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::NarrowWithCodePage(c.codePage, c.text.c_str()), c.expected)
+        EXPECT_EQ(platform::NarrowInExplicitCodePage(c.codePage, c.text.c_str()), c.expected)
             << "code page " << c.codePage;
     }
 }
 
 TEST(CodePageWinTest, RefusedConversionAndNullTextRaiseTheirMessages) {
-    EXPECT_EQ(MessageOf([] { platform::NarrowWithCodePage(12345, L"text"); }), kRefused);
+    EXPECT_EQ(MessageOf([] { platform::NarrowInExplicitCodePage(12345, L"text"); }), kRefused);
     EXPECT_EQ(MessageOf([] { platform::NarrowByCodePage(nullptr); }),
               L"NULLPTR is not supported for this conversion.");
 }

@@ -149,7 +149,7 @@ void WriteDebugLine(const std::wstring& text) {
 long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key) {
     Get().lastAccess = access;
     if (Get().registry.count(subKey) == 0) {
-        return 2;  // ERROR_FILE_NOT_FOUND
+        return kErrorFileNotFound;
     }
     ++Get().openKeys;
     *key = new fake::RegistryHandle{subKey};
@@ -161,12 +161,12 @@ long RegQueryValueBytes(RegistryKey key, const wchar_t* valueName, std::uint8_t*
     const auto& values = Get().registry[static_cast<fake::RegistryHandle*>(key)->subKey];
     const auto found = values.find(valueName);
     if (found == values.end()) {
-        return 2;  // ERROR_FILE_NOT_FOUND
+        return kErrorFileNotFound;
     }
     const auto& bytes = found->second.data;
     if (bytes.size() > *dataSize) {
         *dataSize = static_cast<std::uint32_t>(bytes.size());
-        return 234;  // ERROR_MORE_DATA
+        return kErrorMoreData;
     }
     if (!bytes.empty()) {  // an empty vector may hold no buffer at all
         std::memcpy(data, bytes.data(), bytes.size());
@@ -293,6 +293,6 @@ void InstallLastChanceHandler(LastChanceHandler handler) {
     std::set_terminate(OnTerminate);
 }
 
-void ExitProcess(int exitCode) { std::exit(exitCode); }
+void ExitAfterCleanUp(int exitCode) { std::exit(exitCode); }
 
 }  // namespace platform
