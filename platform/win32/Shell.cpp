@@ -13,8 +13,7 @@ void ShellExecuteFile(const wchar_t* verb, const wchar_t* file, int showMode) {
     if (shell == nullptr) {
         return;  // a shell that cannot be had cannot open the file either
     }
-    using ShellExecuteWFunction =
-        HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    using ShellExecuteWFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     const auto shellExecute = reinterpret_cast<ShellExecuteWFunction>(
         reinterpret_cast<void*>(::GetProcAddress(shell, "ShellExecuteW")));
     if (shellExecute != nullptr) {
