@@ -14,7 +14,7 @@ tools/prepare-wine-prefix.sh
 logs=$here/build/win32/bench-logs
 mkdir -p "$logs"
 tools/wine-run reg add 'HKLM\SOFTWARE\Quellmark\License Manager' /reg:32 /f /v Data /t REG_SZ \
-    /d "$(winepath -w "$logs")" >/dev/null 2>&1
+    /d "$(wine winepath -w "$logs" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1
 
 echo "== start-up of a full run"
 bench/full-run.sh
