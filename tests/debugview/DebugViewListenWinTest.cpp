@@ -17,7 +17,7 @@ using wintest::RegistryView;
 const char kUsage[] =
     "usage: QMDebugView PROGRAM [ARGS...] | QMDebugView --listen [--seconds N] [--process NAME]";
 const DWORD kBound = 30000;  // ms; a wait this long means the listener is stuck, not slow
-const char kTestLine[] = "written by the test\r\n";
+const char kTestLine[] = "written by the test, caf\xE9\r\n";  // passed on byte for byte
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
@@ -39,7 +39,8 @@ bool BufferReadyEventExists() {
 }
 
 // The messages "[<processId>] " introduces, each up to and including its CR LF: every message of
-// the writers here ends in CR LF, and a message of another writer may lack one.
+// the writers here ends in CR LF, and a message of another writer may lack one. The listener adds
+// nothing after a message, so the next one follows at once.
 Messages MessagesOf(const std::string& output, DWORD processId) {
     const std::string prefix = "[" + std::to_string(processId) + "] ";
     Messages messages;
@@ -48,6 +49,7 @@ Messages MessagesOf(const std::string& output, DWORD processId) {
         const size_t end = output.find("\r\n", at);
         const size_t stop = end == std::string::npos ? output.size() : end + 2;
         messages.push_back(output.substr(at, stop - at));
+        EXPECT_TRUE(stop == output.size() || output[stop] == '[') << output.substr(stop);
         at = stop;
     }
     return messages;
@@ -131,8 +133,10 @@ public:
         return false;
     }
 
-    // Ctrl+C to every process of the console: the listener and us. (Wine delivers Ctrl+C to a
-    // console only; a process group of its own would ignore it anyway.)
+    // Ctrl+C to every process of the console, the listener and us: a process group of its own
+    // would ignore Ctrl+C, and Wine refuses Ctrl+Break. Wine's own Ctrl+C handling exits with 0
+    // too, so under Wine the exit code shows that Ctrl+C ends the listener, not that its handler
+    // did.
     static bool PressCtrlC() { return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE; }
 
     // The exit code; a listener still running after the bound is ended and reports 99.
@@ -212,6 +216,17 @@ TEST_F(ListenerTest, ShowsTheProgramsDebugLinesInOrderWithItsProcessIdUntilCtrlC
     EXPECT_LT(output.find("[" + std::to_string(first) + "] "),
               output.find("[" + std::to_string(second) + "] "));
     EXPECT_EQ(listener.Errors(), "");
+}
+
+TEST_F(ListenerTest, MessageThatFillsTheBufferArrivesWhole) {
+    // The buffer holds the process id, then up to 4091 bytes and the terminating zero.
+    const std::string message = std::string(4089, 'x') + "\r\n";
+    Listener listener(m_temp, L"--seconds 60");
+    ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+    OutputDebugStringA(message.c_str());
+    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    EXPECT_EQ(listener.Finish(), 0u);
+    EXPECT_EQ(MessagesOf(listener.Output(), GetCurrentProcessId()), Messages{message});
 }
 
 TEST_F(ListenerTest, TimeLimitEndsItCleanly) {
