@@ -124,6 +124,7 @@ ProcessResult RunProcess(const std::wstring& commandLine,
     Check(started != FALSE, "CreateProcessW");
 
     ProcessResult result;
+    result.processId = process.dwProcessId;
     char buffer[4096];
     DWORD read = 0;
     while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read > 0) {

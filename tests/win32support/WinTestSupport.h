@@ -41,6 +41,7 @@ void DeleteLicenceManagerKey(RegistryView view);
 
 struct ProcessResult {
     DWORD exitCode = 0;
+    DWORD processId = 0;
     std::string output;  // the child's standard output, byte for byte
 };
 

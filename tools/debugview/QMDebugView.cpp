@@ -1,11 +1,16 @@
 // QMDebugView PROGRAM [ARGS...]: runs PROGRAM as its debuggee and copies every debug-output
 // message of it to standard output, byte for byte and in order; exits with PROGRAM's exit code.
+// QMDebugView --listen [--seconds N] [--process NAME]: shows what other processes write.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "DebugOutputListener.h"
+#include "ListenOptions.h"
+#include "ViewerOutput.h"
 
 namespace {
 
@@ -31,17 +36,6 @@ const wchar_t* SkipBlanks(const wchar_t* c) {
         ++c;
     }
     return c;
-}
-
-void WriteAll(HANDLE output, const char* bytes, DWORD size) {
-    while (size > 0) {
-        DWORD written = 0;
-        if (!WriteFile(output, bytes, size, &written, nullptr) || written == 0) {
-            return;
-        }
-        bytes += written;
-        size -= written;
-    }
 }
 
 // The message's bytes up to its terminating zero. The event reports only the low 16 bits of the
@@ -124,28 +118,24 @@ DWORD RunDebugLoop(HANDLE process, HANDLE output) {
     }
 }
 
-std::wstring SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = text != nullptr ? text : L"";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L' ' || message.back() == L'.')) {
-        message.pop_back();
-    }
-    return message;
-}
-
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t* argv[]) {
+    if (argc >= 2 && std::wstring(argv[1]) == L"--listen") {
+        ListenOptions options;
+        std::wstring problem;
+        if (!ParseListenOptions(argc - 2, argv + 2, options, problem)) {
+            fwprintf(stderr, L"QMDebugView: %ls\n", problem.c_str());
+            PrintUsage();
+            return kCannotStart;
+        }
+        return ListenToDebugOutput(options);
+    }
     // PROGRAM and its arguments exactly as given to us, so blanks and quotes reach it unchanged.
     const wchar_t* programStart = SkipBlanks(SkipWord(GetCommandLineW()));
     std::wstring programLine = programStart;
     if (programLine.empty()) {
-        fwprintf(stderr, L"usage: QMDebugView PROGRAM [ARGS...]\n");
+        PrintUsage();
         return kCannotStart;
     }
     STARTUPINFOW startup = {};
