@@ -10,11 +10,14 @@ namespace platform {
 // all written.
 //
 // Writers take turns through a byte-range lock, and a write that fails part-way is undone
-// while the turn is held, so the bytes land whole or not at all. Waiting for another holder's
-// turn costs at most kTurnWaitBudgetMs over the whole life of the process; once that is spent,
-// or where the file system refuses byte-range locks, the bytes are appended without the turn.
-// The bound lives here, with the lock it bounds: no caller can be held up by a stranger's lock.
-constexpr unsigned long kTurnWaitBudgetMs = 1000;
+// while the turn is held, so the bytes land whole or not at all. Waiting for the turn is bounded
+// over the whole life of the process: kStalledTurnWaitBudgetMs in all while the file does not
+// grow (a holder that sits on the turn or locks the whole file), kBusyTurnWaitBudgetMs in all
+// while other writers take their turns and append. Once either is spent, or where the file
+// system refuses byte-range locks, the bytes are appended without the turn. The bound lives here,
+// with the lock it bounds: no caller can be held up by a stranger's lock.
+constexpr unsigned long kStalledTurnWaitBudgetMs = 1000;
+constexpr unsigned long kBusyTurnWaitBudgetMs = 10000;
 bool AppendToTextFile(const std::wstring& path, const std::string& bytes);
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
 
 namespace platform {
@@ -15,8 +14,11 @@ constexpr DWORD kTurnOffsetLow = 0xFFFFFFFE;
 constexpr DWORD kTurnOffsetHigh = 0x7FFFFFFF;
 constexpr DWORD kPollIntervalMs = 1;
 
-// What is left of the process's wait for turns; a stranger holding the turn costs it once.
-std::atomic<long> turnWaitLeftMs{static_cast<long>(kTurnWaitBudgetMs)};
+// What is left of the process's waits for turns. A stranger sitting on the turn while the log
+// stands still spends the first; writers passing the turn around and appending spend only the
+// second, so that busy writers who honour the turn still get it.
+std::atomic<long> stalledWaitLeftMs{static_cast<long>(kStalledTurnWaitBudgetMs)};
+std::atomic<long> busyWaitLeftMs{static_cast<long>(kBusyTurnWaitBudgetMs)};
 
 // Text mode, done here so that the whole text goes out in one write.
 std::string WithCrLfLineEnds(const std::string& bytes) {
@@ -31,23 +33,33 @@ std::string WithCrLfLineEnds(const std::string& bytes) {
     return text;
 }
 
-// True when the turn was taken. Polls while someone else holds it and the budget lasts; any
-// other refusal (a file system without byte-range locks) gives up at once. The wait is measured
-// as one span, since the tick count is too coarse to add up single polls.
+// True when the turn was taken. Polls while someone else holds it and the budgets last; any
+// other refusal (a file system without byte-range locks) gives up at once. Each poll's time is
+// taken from the tick count at its end, so that the coarse ticks add up exactly.
 bool TakeTurn(HANDLE file, OVERLAPPED& turn) {
-    const ULONGLONG start = GetTickCount64();
-    const ULONGLONG budget = static_cast<ULONGLONG>(std::max(turnWaitLeftMs.load(), 0L));
-    bool taken = false;
+    LARGE_INTEGER size = {};
+    GetFileSizeEx(file, &size);
+    ULONGLONG last = GetTickCount64();
     for (;;) {
-        taken = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                           &turn) != FALSE;
-        if (taken || GetLastError() != ERROR_LOCK_VIOLATION || GetTickCount64() - start >= budget) {
-            break;
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                       &turn)) {
+            return true;
+        }
+        if (GetLastError() != ERROR_LOCK_VIOLATION || stalledWaitLeftMs.load() <= 0 ||
+            busyWaitLeftMs.load() <= 0) {
+            return false;
         }
         Sleep(kPollIntervalMs);
+        const ULONGLONG now = GetTickCount64();
+        const long spent = static_cast<long>(now - last);
+        last = now;
+        busyWaitLeftMs -= spent;
+        LARGE_INTEGER grown = {};
+        if (!GetFileSizeEx(file, &grown) || grown.QuadPart == size.QuadPart) {
+            stalledWaitLeftMs -= spent;
+        }
+        size = grown;
     }
-    turnWaitLeftMs -= static_cast<long>(GetTickCount64() - start);
-    return taken;
 }
 
 // One write at the end of the file as it is at that moment, as with FILE_APPEND_DATA, so that
