@@ -41,8 +41,7 @@ bool TakeTurn(HANDLE file, OVERLAPPED& turn) {
     GetFileSizeEx(file, &size);
     ULONGLONG last = GetTickCount64();
     for (;;) {
-        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                       &turn)) {
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &turn)) {
             return true;
         }
         if (GetLastError() != ERROR_LOCK_VIOLATION || stalledWaitLeftMs.load() <= 0 ||

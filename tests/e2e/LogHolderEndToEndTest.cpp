@@ -1,6 +1,7 @@
-// QMLicenseCmd.exe while this test process holds its log: the turn byte, a lock over the whole file,
-// or a handle that denies writers. The run waits for the log at most one second in all, however
-// many records it writes, and its debug lines, library calls and exit code stay as they are.
+// QMLicenseCmd.exe while this test process holds its log: the turn byte, a lock over the whole
+// file, or a handle that denies writers. None of them lets the log grow, so the run waits for it
+// at most one second in all, however many records it writes; its debug lines, library calls and
+// exit code stay as they are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,7 +79,8 @@ bool WritesIntoALockedRangeFail(const std::wstring& path) {
 class LogHolder {
 public:
     LogHolder(const std::wstring& path, Hold hold)
-        : m_file(OpenAsHolder(path, hold)), m_released(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        : m_file(OpenAsHolder(path, hold)),
+          m_released(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         m_held = m_file != INVALID_HANDLE_VALUE && Lock(m_file, hold);
         m_thread = std::thread([this] {
             WaitForSingleObject(m_released, kHoldMs);

@@ -36,9 +36,9 @@ void FillDisk(const std::wstring& path) {
 }
 
 void RunProbe(const std::string& message) {
-    const wintest::ProcessResult probe = wintest::RunProcess(
-        L"\"" + wintest::BuildDirectory() + L"\\LogLocationProbe.exe\" " +
-        std::wstring(message.begin(), message.end()));
+    const wintest::ProcessResult probe =
+        wintest::RunProcess(L"\"" + wintest::BuildDirectory() + L"\\LogLocationProbe.exe\" " +
+                            std::wstring(message.begin(), message.end()));
     EXPECT_EQ(probe.exitCode, 0u);
 }
 

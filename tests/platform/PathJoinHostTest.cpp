@@ -50,7 +50,8 @@ TEST(PathJoinTest, JoinedPathLongerThan259CharactersRaisesAnException) {
             platform::JoinPath(directory, name);
             ADD_FAILURE() << "no Exception at " << directory.size();
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), L"The path is too long: a path may hold at most 259 characters.");
+            EXPECT_EQ(e.Message(),
+                      L"The path is too long: a path may hold at most 259 characters.");
         }
     }
     EXPECT_THROW(platform::JoinPath(L"", std::wstring(260, L'a')), Exception);
