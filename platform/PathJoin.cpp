@@ -5,6 +5,9 @@
 namespace platform {
 namespace {
 
+// MAX_PATH (260) counts the terminating zero, so a path may hold 259 characters.
+constexpr size_t kMaxPathCharacters = 259;
+
 bool HoldsInvalidPathCharacter(const std::wstring& text) {
     for (const wchar_t c : text) {
         if (c == L'"' || c == L'<' || c == L'>' || c == L'|' || c < L' ') {
@@ -20,14 +23,15 @@ std::wstring JoinPath(const std::wstring& directory, const std::wstring& fileNam
     if (HoldsInvalidPathCharacter(directory) || HoldsInvalidPathCharacter(fileName)) {
         throw Exception(L"Illegal characters in path.");
     }
-    if (directory.empty()) {
-        return fileName;
+    std::wstring path = directory;
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/' && path.back() != L':') {
+        path += L'\\';
     }
-    const wchar_t last = directory.back();
-    if (last == L'\\' || last == L'/' || last == L':') {
-        return directory + fileName;
+    path += fileName;
+    if (path.size() > kMaxPathCharacters) {
+        throw Exception(L"The path is too long: a path may hold at most 259 characters.");
     }
-    return directory + L'\\' + fileName;
+    return path;
 }
 
 }  // namespace platform

@@ -2,14 +2,23 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace platform {
 namespace {
 
 // Writers in several processes take turns through a byte-range lock on one byte far beyond any
-// data, so that seeking to the end and writing is one step for each of them, while readers of
-// the file are never blocked.
+// data, so that a record and the undoing of a failed one are not mixed with another's, while
+// readers of the file are never blocked.
 constexpr DWORD kTurnOffsetLow = 0xFFFFFFFE;
 constexpr DWORD kTurnOffsetHigh = 0x7FFFFFFF;
+constexpr DWORD kPollIntervalMs = 1;
+
+// What is left of the process's waits for turns. A stranger sitting on the turn while the log
+// stands still spends the first; writers passing the turn around and appending spend only the
+// second, so that busy writers who honour the turn still get it.
+std::atomic<long> stalledWaitLeftMs{static_cast<long>(kStalledTurnWaitBudgetMs)};
+std::atomic<long> busyWaitLeftMs{static_cast<long>(kBusyTurnWaitBudgetMs)};
 
 // Text mode, done here so that the whole text goes out in one write.
 std::string WithCrLfLineEnds(const std::string& bytes) {
@@ -24,19 +33,69 @@ std::string WithCrLfLineEnds(const std::string& bytes) {
     return text;
 }
 
-bool AppendAtEnd(HANDLE file, const std::string& text) {
+// True when the turn was taken. Polls while someone else holds it and the budgets last; any
+// other refusal (a file system without byte-range locks) gives up at once. Each poll's time is
+// taken from the tick count at its end, so that the coarse ticks add up exactly.
+bool TakeTurn(HANDLE file, OVERLAPPED& turn) {
+    LARGE_INTEGER size = {};
+    GetFileSizeEx(file, &size);
+    ULONGLONG last = GetTickCount64();
+    for (;;) {
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &turn)) {
+            return true;
+        }
+        if (GetLastError() != ERROR_LOCK_VIOLATION || stalledWaitLeftMs.load() <= 0 ||
+            busyWaitLeftMs.load() <= 0) {
+            return false;
+        }
+        Sleep(kPollIntervalMs);
+        const ULONGLONG now = GetTickCount64();
+        const long spent = static_cast<long>(now - last);
+        last = now;
+        busyWaitLeftMs -= spent;
+        LARGE_INTEGER grown = {};
+        if (!GetFileSizeEx(file, &grown) || grown.QuadPart == size.QuadPart) {
+            stalledWaitLeftMs -= spent;
+        }
+        size = grown;
+    }
+}
+
+// One write at the end of the file as it is at that moment, as with FILE_APPEND_DATA, so that
+// writers without the turn do not overwrite each other.
+bool WriteAtEnd(HANDLE file, const std::string& text) {
+    OVERLAPPED end = {};
+    end.Offset = 0xFFFFFFFF;
+    end.OffsetHigh = 0xFFFFFFFF;
+    DWORD written = 0;
+    return WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, &end) &&
+           written == text.size();
+}
+
+// With the turn nobody else appends, so a write that fails part-way (a full disk) can be cut off
+// again and the next record starts on a line of its own.
+bool AppendWholeWithTurn(HANDLE file, const std::string& text) {
+    LARGE_INTEGER before = {};
+    if (!GetFileSizeEx(file, &before)) {
+        return false;
+    }
+    if (WriteAtEnd(file, text)) {
+        return true;
+    }
+    if (SetFilePointerEx(file, before, nullptr, FILE_BEGIN)) {
+        SetEndOfFile(file);
+    }
+    return false;
+}
+
+bool Append(HANDLE file, const std::string& text) {
     OVERLAPPED turn = {};
     turn.Offset = kTurnOffsetLow;
     turn.OffsetHigh = kTurnOffsetHigh;
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn)) {
-        return false;
+    if (!TakeTurn(file, turn)) {
+        return WriteAtEnd(file, text);
     }
-    DWORD written = 0;
-    const LARGE_INTEGER none = {};
-    const bool complete =
-        SetFilePointerEx(file, none, nullptr, FILE_END) &&
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-        written == text.size();
+    const bool complete = AppendWholeWithTurn(file, text);
     UnlockFileEx(file, 0, 1, 0, &turn);
     return complete;
 }
@@ -52,7 +111,7 @@ bool AppendToTextFile(const std::wstring& path, const std::string& bytes) {
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    const bool complete = AppendAtEnd(file, text);
+    const bool complete = Append(file, text);
     const bool closed = CloseHandle(file) != FALSE;
     return complete && closed;
 }

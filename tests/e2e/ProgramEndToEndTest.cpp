@@ -286,6 +286,59 @@ TEST_F(ProgramTest, RootHoldingAVerticalBarIsReportedAsAnIllegalPath) {
     EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
 }
 
+struct RootLength {
+    const char* name;
+    size_t length;  // of the joined path, or of "Root" itself where ofJoinedPath is false
+    bool ofJoinedPath;
+    DWORD type;
+};
+
+void PrintTo(const RootLength& value, std::ostream* out) { *out << value.name; }
+
+class RootLengthTest : public ProgramTest, public ::testing::WithParamInterface<RootLength> {};
+
+TEST_P(RootLengthTest, JoinedPathOfMoreThan259CharactersIsRefusedAndStartsNothing) {
+    // The application's own directory, lengthened by "\x\.." and "\." steps that lead back to it.
+    const RootLength& c = GetParam();
+    const size_t length = c.ofJoinedPath ? c.length - 1 - 20 : c.length;  // "\QMLicenseManager.exe"
+    std::wstring root = m_app + ((length - m_app.size()) % 2 == 1 ? L"\\x\\.." : L"");
+    while (root.size() < length) {
+        root += L"\\.";
+    }
+    ASSERT_EQ(root.size(), length);
+    InstallApplication();
+    if (c.type == REG_EXPAND_SZ) {
+        SetRoot(L"%QM_E2E_ROOT%", REG_EXPAND_SZ);
+    } else {
+        SetRoot(root);
+    }
+    const Outcome run = RunProgram(L"", {{L"QM_E2E_ROOT", root}});
+    std::string commandLine;
+    if (c.ofJoinedPath && c.length <= 259) {
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.debug, Lines{});
+        EXPECT_TRUE(ApplicationStarted(&commandLine));
+        return;
+    }
+    const std::string tooLong = "The path is too long: a path may hold at most 259 characters.";
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.debug, Lines{"Exception occurred: " + tooLong});
+    EXPECT_EQ(run.records, Lines{"[Exception]" + tooLong});
+    EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, RootLengthTest,
+    ::testing::Values(RootLength{"Joined259", 259, true, REG_SZ},
+                      RootLength{"Joined260", 260, true, REG_SZ},
+                      RootLength{"Root1000", 1000, false, REG_SZ},
+                      RootLength{"Root3000", 3000, false, REG_SZ},
+                      RootLength{"ExpandedJoined259", 259, true, REG_EXPAND_SZ},
+                      RootLength{"ExpandedJoined260", 260, true, REG_EXPAND_SZ},
+                      RootLength{"ExpandedRoot1000", 1000, false, REG_EXPAND_SZ},
+                      RootLength{"ExpandedRoot3000", 3000, false, REG_EXPAND_SZ}),
+    [](const ::testing::TestParamInfo<RootLength>& info) { return info.param.name; });
+
 // --- With arguments -------------------------------------------------------------------------
 
 TEST_F(ProgramTest, CleanParseActivatesAndClosesWithSuccess) {

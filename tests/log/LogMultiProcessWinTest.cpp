@@ -13,9 +13,6 @@ namespace {
 
 using wintest::RegistryView;
 
-constexpr int kProcesses = 4;
-constexpr int kRecordsEach = 500;
-
 struct RegistryKeyRemoved {
     ~RegistryKeyRemoved() { wintest::DeleteLicenceManagerKey(RegistryView::Bit32); }
 };
@@ -35,7 +32,20 @@ HANDLE StartProbe(const std::wstring& arguments) {
     return process.hProcess;
 }
 
-TEST(LogMultiProcessTest, FourProcessesAppendEveryRecordWholeIntoOneLog) {
+struct Writers {
+    int processes;
+    int recordsEach;
+};
+
+void PrintTo(const Writers& value, std::ostream* out) {
+    *out << value.processes << " x " << value.recordsEach;
+}
+
+class LogMultiProcessTest : public ::testing::TestWithParam<Writers> {};
+
+TEST_P(LogMultiProcessTest, ProcessesAppendEveryRecordWholeIntoOneLog) {
+    const int kProcesses = GetParam().processes;
+    const int kRecordsEach = GetParam().recordsEach;
     wintest::TempDirectory data;
     RegistryKeyRemoved removeKey;
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", data.Path());
@@ -77,5 +87,12 @@ TEST(LogMultiProcessTest, FourProcessesAppendEveryRecordWholeIntoOneLog) {
         EXPECT_EQ(writer.second, kRecordsEach) << writer.first;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, LogMultiProcessTest,
+                         ::testing::Values(Writers{4, 500}, Writers{8, 1000}),
+                         [](const ::testing::TestParamInfo<Writers>& info) {
+                             return std::to_string(info.param.processes) + "x" +
+                                    std::to_string(info.param.recordsEach);
+                         });
 
 }  // namespace

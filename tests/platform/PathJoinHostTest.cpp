@@ -38,4 +38,24 @@ TEST(PathJoinTest, CharactersThatCannotStandInAPathRaiseAnException) {
     }
 }
 
+TEST(PathJoinTest, JoinedPathLongerThan259CharactersRaisesAnException) {
+    const std::wstring name = L"QMLicenseManager.exe";
+    const size_t directoryOf259 = 259 - name.size() - 1;  // with the separator
+    EXPECT_EQ(platform::JoinPath(std::wstring(directoryOf259, L'a'), name).size(), 259u);
+    EXPECT_EQ(platform::JoinPath(std::wstring(directoryOf259, L'a') + L"\\", name).size(), 259u);
+    for (const std::wstring& directory :
+         {std::wstring(directoryOf259 + 1, L'a'), std::wstring(directoryOf259, L'a') + L"\\\\",
+          std::wstring(1000, L'a'), std::wstring(3000, L'a')}) {
+        try {
+            platform::JoinPath(directory, name);
+            ADD_FAILURE() << "no Exception at " << directory.size();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      L"The path is too long: a path may hold at most 259 characters.");
+        }
+    }
+    EXPECT_THROW(platform::JoinPath(L"", std::wstring(260, L'a')), Exception);
+    EXPECT_EQ(platform::JoinPath(L"", std::wstring(259, L'a')).size(), 259u);
+}
+
 }  // namespace

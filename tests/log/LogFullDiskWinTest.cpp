@@ -1,0 +1,79 @@
+// A log on a disk that fills up during a record: the record is written whole or not at all, so
+// the next one starts on a line of its own. The disk is a small tmpfs that a ctest fixture mounts
+// as "Data" (QM_SMALL_DISK names it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "WinTestSupport.h"
+
+namespace {
+
+using wintest::RegistryView;
+
+std::wstring SmallDisk() {
+    wchar_t value[MAX_PATH + 1] = {};
+    const DWORD length = GetEnvironmentVariableW(L"QM_SMALL_DISK", value, MAX_PATH + 1);
+    std::wstring path = length > 0 && length <= MAX_PATH ? value : L"";
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+// Writes until the disk refuses; the blocks already taken by other files keep their free tails.
+void FillDisk(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    const std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+           written == block.size()) {
+    }
+    while (WriteFile(file, "f", 1, &written, nullptr) && written == 1) {
+    }
+    CloseHandle(file);
+}
+
+void RunProbe(const std::string& message) {
+    const wintest::ProcessResult probe =
+        wintest::RunProcess(L"\"" + wintest::BuildDirectory() + L"\\LogLocationProbe.exe\" " +
+                            std::wstring(message.begin(), message.end()));
+    EXPECT_EQ(probe.exitCode, 0u);
+}
+
+struct Cleanup {
+    std::wstring disk;
+    ~Cleanup() {
+        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
+        DeleteFileW((disk + L"\\filler.bin").c_str());
+        DeleteFileW((disk + L"\\Legacy.log").c_str());
+    }
+};
+
+TEST(LogFullDiskTest, RecordThatDoesNotFitLeavesNoFragmentForTheNextRecord) {
+    const std::wstring disk = SmallDisk();
+    if (disk.empty() || !wintest::FileExists(disk + L"\\.small-disk")) {
+        GTEST_SKIP() << "no small file system mounted at QM_SMALL_DISK (\"" << wintest::ToUtf8(disk)
+                     << "\"): mounting a tmpfs needs root";
+    }
+    Cleanup cleanup{disk};
+    wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", disk);
+    const std::wstring log = disk + L"\\Legacy.log";
+    wintest::WriteFileBytes(log, "old\r\n");
+    FillDisk(disk + L"\\filler.bin");
+
+    // Larger than the room left in the log's own block, so the write stops part-way.
+    RunProbe(std::string(6000, 'a'));
+    EXPECT_EQ(wintest::ReadFileBytes(log).substr(0, 100), "old\r\n");
+
+    DeleteFileW((disk + L"\\filler.bin").c_str());
+    RunProbe("after");
+    const auto lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(log));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "old");
+    EXPECT_EQ(lines[1].rfind("[p:", 0), 0u) << lines[1].substr(0, 200);
+    EXPECT_EQ(lines[1].substr(lines[1].find("] ") + 2, 100), "after");
+}
+
+}  // namespace
