@@ -25,9 +25,6 @@ protected:
         Quellmark::LicenseManagement::StandIn::SetJournalObserver(nullptr);
         SetThreadLocale(m_locale);
         SetThreadUILanguage(m_uiLanguage);
-        for (const wchar_t* name : {L"QM_LICENSING_JOURNAL", L"QM_LICENSING_FAIL"}) {
-            SetEnvironmentVariableW(name, nullptr);
-        }
     }
 
 private:
@@ -132,7 +129,7 @@ TEST_F(CommandLineWinTest, JournalFileWithANonAsciiPathGetsEveryCallInUtf8) {
     wintest::TempDirectory directory;
     const std::wstring path =
         directory.File(L"journal-\u00dcn\u00efc\u00f8d\u00e9-\u65e5\u672c.txt");
-    ASSERT_TRUE(SetEnvironmentVariableW(L"QM_LICENSING_JOURNAL", path.c_str()));
+    const wintest::ScopedEnvironmentVariable journalFile(L"QM_LICENSING_JOURNAL", path.c_str());
     CommandLine commandLine;
     EXPECT_TRUE(commandLine.Parse(L"/addservers lic1 /s /family Gr\u00f6\u00dfe /serialnumber 1"));
     EXPECT_EQ(wintest::ReadFileBytes(path),
@@ -144,7 +141,7 @@ TEST_F(CommandLineWinTest, JournalFileWithANonAsciiPathGetsEveryCallInUtf8) {
 }
 
 TEST_F(CommandLineWinTest, InjectedLibraryFailureLeavesParse) {
-    ASSERT_TRUE(SetEnvironmentVariableW(L"QM_LICENSING_FAIL", L"UpdateSerialNumbers"));
+    const wintest::ScopedEnvironmentVariable fault(L"QM_LICENSING_FAIL", L"UpdateSerialNumbers");
     CommandLine commandLine;
     EXPECT_THROW(commandLine.Parse(L"/family F"), Exception);
     EXPECT_EQ(journal,

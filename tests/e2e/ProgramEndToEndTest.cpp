@@ -65,17 +65,10 @@ struct Outcome {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
         ASSERT_TRUE(CreateDirectoryW(m_logs.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(m_app.c_str(), nullptr));
         SetData(m_logs);
     }
-    void TearDown() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
-    }
-
     static void SetData(const std::wstring& value) {
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", value);
     }
@@ -90,8 +83,7 @@ protected:
 
     // Runs the program with text after its name exactly as given (the runtime start-up skips the
     // blanks that separate it from the name).
-    Outcome RunProgram(const std::wstring& text,
-                       std::vector<std::pair<std::wstring, std::wstring>> environment = {}) {
+    Outcome RunProgram(const std::wstring& text, wintest::Environment environment = {}) {
         const std::wstring build = wintest::BuildDirectory();
         environment.emplace_back(L"QM_LICENSING_JOURNAL", m_journal);
         // Without "Data" the log falls back to the temporary directory: keep that one ours too.
@@ -145,6 +137,7 @@ protected:
         return false;
     }
 
+    wintest::ScopedLicenceManagerKey m_key;
     wintest::TempDirectory m_temp;
     const std::wstring m_logs = m_temp.File(L"logs");
     const std::wstring m_logFile = m_logs + L"\\Legacy.log";
@@ -199,11 +192,10 @@ TEST_F(ProgramTest, EmptyRootHandsTheBareFileNameToTheShellsSearch) {
     // The shell's search includes the current directory, which the program inherits.
     InstallApplication();
     SetRoot(L"");
-    wchar_t previous[MAX_PATH + 1] = {};
-    GetCurrentDirectoryW(MAX_PATH + 1, previous);
-    ASSERT_TRUE(SetCurrentDirectoryW(m_app.c_str()));
-    const Outcome run = RunProgram(L"");
-    SetCurrentDirectoryW(previous);
+    const Outcome run = [this] {
+        wintest::ScopedCurrentDirectory inApp(m_app);
+        return RunProgram(L"");
+    }();
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.debug, Lines{});
     EXPECT_EQ(run.records, Lines{});

@@ -40,18 +40,6 @@ void FindLogFiles(const std::wstring& directory, std::vector<std::wstring>& foun
     FindClose(search);
 }
 
-class ScopedCurrentDirectory {
-public:
-    explicit ScopedCurrentDirectory(const std::wstring& directory) {
-        GetCurrentDirectoryW(MAX_PATH + 1, m_previous);
-        SetCurrentDirectoryW(directory.c_str());
-    }
-    ~ScopedCurrentDirectory() { SetCurrentDirectoryW(m_previous); }
-
-private:
-    wchar_t m_previous[MAX_PATH + 1] = {};
-};
-
 std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return std::vector<std::uint8_t>(bytes, bytes + text.size() * sizeof(wchar_t));
@@ -70,25 +58,13 @@ struct Directories {
 
 class LogLocationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
-        // Would the path be expanded, records would land here, among the directories searched.
-        SetEnvironmentVariableW(L"QMLOGDIR", m_data.Path().c_str());
-    }
-    void TearDown() override {
-        SetEnvironmentVariableW(L"QMLOGDIR", nullptr);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
-    }
-
     Directories Dirs() const { return {m_data.Path(), m_temp.Path(), m_work.Path()}; }
 
     // Starts program (the probe by default) in the work directory with TMP set to the temporary
     // one; returns the log file path it printed.
     std::wstring RunProbe(const std::wstring& program, const std::wstring& currentDirectory = {},
                           const std::wstring& tmp = {}) {
-        ScopedCurrentDirectory inWork(currentDirectory.empty() ? m_work.Path() : currentDirectory);
+        wintest::ScopedCurrentDirectory inWork(currentDirectory.empty() ? m_work.Path() : currentDirectory);
         const auto result =
             wintest::RunProcess(L"\"" + program + L"\" \"" + FromUtf8(kMessage) + L"\"",
                                 {{L"TMP", tmp.empty() ? m_temp.Path() : tmp}});
@@ -116,9 +92,12 @@ protected:
         EXPECT_EQ(record->message, kMessage);
     }
 
+    wintest::ScopedLicenceManagerKey m_key;
     wintest::TempDirectory m_data;
     wintest::TempDirectory m_temp;
     wintest::TempDirectory m_work;
+    // Would the path be expanded, records would land here, among the directories searched.
+    wintest::ScopedEnvironmentVariable m_logDirectoryVariable{L"QMLOGDIR", m_data.Path().c_str()};
 };
 
 struct LocationCase {

@@ -16,10 +16,6 @@ using wintest::RegistryView;
 constexpr int kProcesses = 4;
 constexpr int kRecordsEach = 500;
 
-struct RegistryKeyRemoved {
-    ~RegistryKeyRemoved() { wintest::DeleteLicenceManagerKey(RegistryView::Bit32); }
-};
-
 HANDLE StartProbe(const std::wstring& arguments) {
     std::wstring commandLine =
         L"\"" + wintest::BuildDirectory() + L"\\LogLocationProbe.exe\" " + arguments;
@@ -36,8 +32,8 @@ HANDLE StartProbe(const std::wstring& arguments) {
 }
 
 TEST(LogMultiProcessTest, FourProcessesAppendEveryRecordWholeIntoOneLog) {
+    wintest::ScopedLicenceManagerKey key;
     wintest::TempDirectory data;
-    RegistryKeyRemoved removeKey;
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", data.Path());
 
     std::vector<HANDLE> processes;

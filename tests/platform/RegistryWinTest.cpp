@@ -10,15 +10,11 @@ using wintest::RegistryView;
 
 class RegistryWinTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeleteBoth(); }
-    void TearDown() override { DeleteBoth(); }
-    static void DeleteBoth() {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
-    }
     static bool Read(const wchar_t* name, std::wstring& value) {
         return platform::ReadLocalMachineString32(wintest::kLicenceManagerKey, name, value);
     }
+
+    wintest::ScopedLicenceManagerKey m_key;
 };
 
 TEST_F(RegistryWinTest, ReadsStringsOfThe32BitViewExpandingEnvironmentReferences) {
