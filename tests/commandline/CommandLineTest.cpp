@@ -238,6 +238,8 @@ TEST_F(CommandLineTest, LocaleGivesTheClientItsCultureOrIsReportedWithoutFailing
         {L"/locale 1031", true, {"licensing: CreateClient(\"de-DE\")", kUpdate}},
         {L"/locale +1031", true, {"licensing: CreateClient(\"de-DE\")", kUpdate}},
         {L"/locale 127", true, {"licensing: CreateClient(\"\")", kUpdate}},
+        // Neutral: the user's default culture, which the fake keeps as en-US.
+        {L"/locale 0", true, {"licensing: CreateClient(\"en-US\")", kUpdate}},
         {L"/locale \"1055\"", true, {"licensing: CreateClient(\"tr-TR\")", kUpdate}},
         {L"/locale 1031 /locale 1033", true, {kCreateClient, kUpdate}},
         {L"/locale abc", true, {BadLocale("abc"), kCreateClient, kUpdate}},

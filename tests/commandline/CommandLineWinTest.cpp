@@ -66,6 +66,14 @@ TEST_F(CommandLineWinTest, LocaleIdentifiersBecomeTheClientsCultureWhenTheSystem
         {L"/locale 127", R"(CreateClient(""))"},  // the invariant culture
         // Wine's LCIDToLocaleName maps 0 (LOCALE_NEUTRAL) to the user's default locale.
         {L"/locale 0", nullptr},
+        // Neutral identifiers: Windows names the neutral culture, Wine a specific one.
+        {L"/locale 7", wintest::UnderWine() ? R"(CreateClient("de-DE"))" : R"(CreateClient("de"))"},
+        {L"/locale 31748",  // 0x7C04
+         wintest::UnderWine() ? R"(CreateClient("zh-HK"))" : R"(CreateClient("zh-Hant"))"},
+        {L"/locale 0x7C04", R"(CreateClient("fr-CA"))"},    // decimal only
+        {L"/locale -", R"(CreateClient("fr-CA"))"},         // a bare sign is no number
+        {L"/locale +", R"(CreateClient("fr-CA"))"},
+        {L"/locale  /s", R"(CreateClient("fr-CA"))"},       // the empty word between the blanks
         {L"/locale -1", R"(CreateClient("fr-CA"))"},
         {L"/locale abc", R"(CreateClient("fr-CA"))"},
         {L"/locale 99999999999", R"(CreateClient("fr-CA"))"},

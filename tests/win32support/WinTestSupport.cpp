@@ -207,6 +207,10 @@ ProcessResult RunProcess(const std::wstring& commandLine, const Environment& env
     return result;
 }
 
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
 std::wstring BuildDirectory() {

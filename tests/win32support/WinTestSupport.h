@@ -92,6 +92,10 @@ ProcessResult RunProcess(const std::wstring& commandLine, const Environment& env
 // output of --gtest_list_tests and would take the CR into the names.
 void UseBinaryStandardOutput();
 
+// Whether the test runs under Wine (its ntdll exports wine_get_version); for the few places where
+// Wine's results differ from Windows', each named in the README.
+bool UnderWine();
+
 // The directory of the running executable; every program of the build lies there.
 std::wstring BuildDirectory();
 
