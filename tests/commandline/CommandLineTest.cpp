@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "FakePlatform.h"
+#include "Quellmark/StandInJournal.h"
 #include "commandline/CommandLine.h"
 
 namespace {
@@ -144,6 +145,34 @@ TEST_F(CommandLineTest, EachActivationFlagDispatchesItsRequest) {
         {L"/family", true, {kCreateClient, kUpdate}},
         {L"/s", true, {kCreateClient, kUpdate}},
     });
+}
+
+std::vector<std::wstring> versionTexts;
+void ObserveVersionText(const std::wstring& text) { versionTexts.push_back(text); }
+
+TEST_F(CommandLineTest, EachRequestGetsItsVersionAsTheTextTheLibraryIsGiven) {
+    // The journal prints 0.0.0.0 for both "" and "0.0.0": only the text tells them apart.
+    const struct {
+        const wchar_t* commandLine;
+        std::vector<std::wstring> texts;
+    } cases[] = {
+        {L"/family F", {L"0.0.0"}},
+        {L"/s /family F", {L"0.0.0"}},
+        {L"/component C", {L""}},
+        {L"/component C 1.2", {L"1.2"}},
+        {L"/activate P", {L""}},
+        {L"/activate P 2.0 /s /serialnumber 1", {L"2.0"}},
+        {L"/all", {}},
+        {L"/s /family F /serialnumber 1", {}},
+    };
+    Quellmark::LicenseManagement::StandIn::SetVersionTextObserver(ObserveVersionText);
+    for (const auto& c : cases) {
+        versionTexts.clear();
+        CommandLine commandLine;
+        commandLine.Parse(c.commandLine);
+        EXPECT_EQ(versionTexts, c.texts) << ::testing::PrintToString(std::wstring(c.commandLine));
+    }
+    Quellmark::LicenseManagement::StandIn::SetVersionTextObserver(nullptr);
 }
 
 TEST_F(CommandLineTest, OnlyTheFirstRequestInOrderOfPrecedenceIsDispatched) {
