@@ -7,6 +7,7 @@
 #include <new>
 
 #include "Quellmark/StandInJournal.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Com.h"
 #include "platform/CriticalSection.h"
@@ -232,6 +233,16 @@ std::wstring ToLowerInvariant(const std::wstring& text) {
                                : static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
     }
     return lower;
+}
+
+bool CurrentLocalTime(std::tm& local) {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* converted = std::localtime(&now);
+    if (Get().refuseLocalTime || converted == nullptr) {
+        return false;
+    }
+    local = *converted;
+    return true;
 }
 
 std::uint32_t CurrentProcessId() { return Get().processId; }

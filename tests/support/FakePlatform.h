@@ -44,6 +44,7 @@ struct Platform {
     std::map<std::uint32_t, std::wstring> cultures = {
         {127, L""}, {1031, L"de-DE"}, {1033, L"en-US"}, {1055, L"tr-TR"}};
 
+    bool refuseLocalTime = false;        // CurrentLocalTime fails as a refused conversion does
     bool refuseNarrowing = false;        // NarrowByCodePage throws as a refused conversion does
     bool refuseFileAppend = false;       // AppendToTextFile fails and records nothing
     bool exhaustMemoryOnAppend = false;  // AppendToTextFile throws std::bad_alloc
