@@ -75,10 +75,12 @@ protected:
     static void SetRoot(const std::wstring& value, DWORD type = REG_SZ) {
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", value, type);
     }
-    void InstallApplication() {
+    void InstallApplication() { InstallApplication(m_app); }
+    static void InstallApplication(const std::wstring& directory) {
         const std::wstring built =
             wintest::BuildDirectory() + L"\\licence-manager\\QMLicenseManager.exe";
-        ASSERT_TRUE(CopyFileW(built.c_str(), (m_app + L"\\QMLicenseManager.exe").c_str(), FALSE));
+        ASSERT_TRUE(
+            CopyFileW(built.c_str(), (directory + L"\\QMLicenseManager.exe").c_str(), FALSE));
     }
 
     // Runs the program with text after its name exactly as given (the runtime start-up skips the
@@ -124,8 +126,11 @@ protected:
     }
 
     bool ApplicationStarted(std::string* commandLine) const {
+        return ApplicationStarted(commandLine, m_app);
+    }
+    static bool ApplicationStarted(std::string* commandLine, const std::wstring& directory) {
         // ShellExecute returns before the application has written its line.
-        const std::wstring started = m_app + L"\\started.log";
+        const std::wstring started = directory + L"\\started.log";
         for (int waited = 0; waited < 10000; waited += 50) {
             const std::string line = wintest::ReadFileBytes(started);
             if (EndsWithCrLf(line)) {
@@ -158,6 +163,20 @@ TEST_F(ProgramTest, WithoutArgumentsOpensTheApplicationNamedByRoot) {
     std::string commandLine;
     ASSERT_TRUE(ApplicationStarted(&commandLine));
     EXPECT_NE(commandLine.find(ToUtf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos)
+        << commandLine;
+}
+
+TEST_F(ProgramTest, RootWithABlankAndCharactersWithAZeroLowByteIsUsedWhole) {
+    const std::wstring root = m_temp.File(L"Program Files \u0100\u4E00");
+    ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+    InstallApplication(root);
+    SetRoot(root);
+    const Outcome run = RunProgram(L"");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, Lines{});
+    std::string commandLine;
+    ASSERT_TRUE(ApplicationStarted(&commandLine, root));
+    EXPECT_NE(commandLine.find(ToUtf8(root + L"\\QMLicenseManager.exe")), std::string::npos)
         << commandLine;
 }
 

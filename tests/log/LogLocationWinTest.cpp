@@ -153,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                          wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", d.data);
                      },
                      DataText, InData},
+        LocationCase{"DirectoryWithABlankAndCharactersWithAZeroLowByte",  // U+0100, U+4E00
+                     [](const Directories& d) {
+                         CreateDirectoryW((d.data + L"\\Log Files \u0100\u4E00").c_str(), nullptr);
+                         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data",
+                                                          d.data + L"\\Log Files \u0100\u4E00");
+                     },
+                     [](const Directories& d) { return d.data + L"\\Log Files \u0100\u4E00"; },
+                     [](const Directories& d) {
+                         return d.data + L"\\Log Files \u0100\u4E00\\Legacy.log";
+                     }},
         LocationCase{"TrailingBackslashKept",
                      [](const Directories& d) {
                          wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data",
@@ -210,6 +220,19 @@ TEST_F(LogLocationTest, FailedTemporaryDirectoryQueryLeavesLoggingOff) {
     EXPECT_TRUE(LogFiles().empty());
 }
 
+TEST_F(LogLocationTest, TemporaryDirectoryOfUpTo260CharactersIsUsed) {
+    // GetTempPathW's result must fit the 261 units with its terminator; the directory need not
+    // exist for the path to be formed. Wine's GetTempPathW fails from 259 characters on.
+    const size_t limit = wintest::UnderWine() ? 258 : 260;
+    for (const size_t length : {258u, 259u, 260u, 261u}) {
+        SCOPED_TRACE(length);
+        std::wstring tmp = m_temp.Path() + L"\\";
+        tmp += std::wstring(length - tmp.size() - 1, L't') + L"\\";
+        ASSERT_EQ(tmp.size(), length);
+        EXPECT_EQ(RunProbe(Probe(), {}, tmp), length <= limit ? tmp + L"\\Legacy.log" : L"");
+    }
+}
+
 // --- The tag, from copies of the probe under other names --------------------------------------
 
 class ProbeCopy {
@@ -230,11 +253,13 @@ TEST_F(LogLocationTest, TagOfExecutableNamesWithLatin1AndCyrillicLetters) {
         std::optional<std::string> tag;
     } cases[] = {
         {L"LogProb\u00E9.exe", std::string("LogProb\xE9.exe *32")},
+        {L"Program Files\\Log Probe.exe", std::string("Log Probe.exe *32")},
         {L"\u041B\u043E\u0433.exe", std::nullopt},
     };
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_data.Path());
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
+        CreateDirectoryW(m_work.File(L"Program Files").c_str(), nullptr);
         const std::wstring program = m_work.File(c.name);
         ProbeCopy copy(Probe(), program);
         RunProbe(program);
