@@ -16,7 +16,9 @@ step cmake --build --preset win32
 
 step tools/prepare-wine-prefix.sh
 step ctest --preset host
+tools/skipped-cases.sh build/host
 step ctest --preset win32
+tools/skipped-cases.sh build/win32
 
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
 exit $status

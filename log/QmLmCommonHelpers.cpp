@@ -7,6 +7,7 @@
 
 #include "log/QmLmCriticalSection.h"
 #include "log/QmLmLogInternals.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -124,11 +125,10 @@ void WriteRecord(const std::wstring& filePath, const std::string& processName,
             if (!processName.empty()) {
                 record += "[" + processName + "]";
             }
-            const std::time_t now = std::time(nullptr);
-            // localtime's result is shared; the lock keeps it ours until it is formatted.
-            if (const std::tm* local = std::localtime(&now)) {
+            std::tm local = {};
+            if (platform::CurrentLocalTime(local)) {
                 char formatted[80] = {};
-                std::strftime(formatted, sizeof(formatted), "%Y.%m.%d %H:%M:%S", local);
+                std::strftime(formatted, sizeof(formatted), "%Y.%m.%d %H:%M:%S", &local);
                 record += "[";
                 record += formatted;
                 record += "] ";

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "FakePlatform.h"
+#include "Quellmark/StandInJournal.h"
 #include "commandline/CommandLine.h"
 
 namespace {
@@ -146,6 +147,34 @@ TEST_F(CommandLineTest, EachActivationFlagDispatchesItsRequest) {
     });
 }
 
+std::vector<std::wstring> versionTexts;
+void ObserveVersionText(const std::wstring& text) { versionTexts.push_back(text); }
+
+TEST_F(CommandLineTest, EachRequestGetsItsVersionAsTheTextTheLibraryIsGiven) {
+    // The journal prints 0.0.0.0 for both "" and "0.0.0": only the text tells them apart.
+    const struct {
+        const wchar_t* commandLine;
+        std::vector<std::wstring> texts;
+    } cases[] = {
+        {L"/family F", {L"0.0.0"}},
+        {L"/s /family F", {L"0.0.0"}},
+        {L"/component C", {L""}},
+        {L"/component C 1.2", {L"1.2"}},
+        {L"/activate P", {L""}},
+        {L"/activate P 2.0 /s /serialnumber 1", {L"2.0"}},
+        {L"/all", {}},
+        {L"/s /family F /serialnumber 1", {}},
+    };
+    Quellmark::LicenseManagement::StandIn::SetVersionTextObserver(ObserveVersionText);
+    for (const auto& c : cases) {
+        versionTexts.clear();
+        CommandLine commandLine;
+        commandLine.Parse(c.commandLine);
+        EXPECT_EQ(versionTexts, c.texts) << ::testing::PrintToString(std::wstring(c.commandLine));
+    }
+    Quellmark::LicenseManagement::StandIn::SetVersionTextObserver(nullptr);
+}
+
 TEST_F(CommandLineTest, OnlyTheFirstRequestInOrderOfPrecedenceIsDispatched) {
     RunCases({
         {L"/activate X /component C /family F /all P",
@@ -238,6 +267,8 @@ TEST_F(CommandLineTest, LocaleGivesTheClientItsCultureOrIsReportedWithoutFailing
         {L"/locale 1031", true, {"licensing: CreateClient(\"de-DE\")", kUpdate}},
         {L"/locale +1031", true, {"licensing: CreateClient(\"de-DE\")", kUpdate}},
         {L"/locale 127", true, {"licensing: CreateClient(\"\")", kUpdate}},
+        // Neutral: the user's default culture, which the fake keeps as en-US.
+        {L"/locale 0", true, {"licensing: CreateClient(\"en-US\")", kUpdate}},
         {L"/locale \"1055\"", true, {"licensing: CreateClient(\"tr-TR\")", kUpdate}},
         {L"/locale 1031 /locale 1033", true, {kCreateClient, kUpdate}},
         {L"/locale abc", true, {BadLocale("abc"), kCreateClient, kUpdate}},

@@ -25,9 +25,6 @@ protected:
         Quellmark::LicenseManagement::StandIn::SetJournalObserver(nullptr);
         SetThreadLocale(m_locale);
         SetThreadUILanguage(m_uiLanguage);
-        for (const wchar_t* name : {L"QM_LICENSING_JOURNAL", L"QM_LICENSING_FAIL"}) {
-            SetEnvironmentVariableW(name, nullptr);
-        }
     }
 
 private:
@@ -69,6 +66,14 @@ TEST_F(CommandLineWinTest, LocaleIdentifiersBecomeTheClientsCultureWhenTheSystem
         {L"/locale 127", R"(CreateClient(""))"},  // the invariant culture
         // Wine's LCIDToLocaleName maps 0 (LOCALE_NEUTRAL) to the user's default locale.
         {L"/locale 0", nullptr},
+        // Neutral identifiers: Windows names the neutral culture, Wine a specific one.
+        {L"/locale 7", wintest::UnderWine() ? R"(CreateClient("de-DE"))" : R"(CreateClient("de"))"},
+        {L"/locale 31748",  // 0x7C04
+         wintest::UnderWine() ? R"(CreateClient("zh-HK"))" : R"(CreateClient("zh-Hant"))"},
+        {L"/locale 0x7C04", R"(CreateClient("fr-CA"))"},    // decimal only
+        {L"/locale -", R"(CreateClient("fr-CA"))"},         // a bare sign is no number
+        {L"/locale +", R"(CreateClient("fr-CA"))"},
+        {L"/locale  /s", R"(CreateClient("fr-CA"))"},       // the empty word between the blanks
         {L"/locale -1", R"(CreateClient("fr-CA"))"},
         {L"/locale abc", R"(CreateClient("fr-CA"))"},
         {L"/locale 99999999999", R"(CreateClient("fr-CA"))"},
@@ -132,7 +137,7 @@ TEST_F(CommandLineWinTest, JournalFileWithANonAsciiPathGetsEveryCallInUtf8) {
     wintest::TempDirectory directory;
     const std::wstring path =
         directory.File(L"journal-\u00dcn\u00efc\u00f8d\u00e9-\u65e5\u672c.txt");
-    ASSERT_TRUE(SetEnvironmentVariableW(L"QM_LICENSING_JOURNAL", path.c_str()));
+    const wintest::ScopedEnvironmentVariable journalFile(L"QM_LICENSING_JOURNAL", path.c_str());
     CommandLine commandLine;
     EXPECT_TRUE(commandLine.Parse(L"/addservers lic1 /s /family Gr\u00f6\u00dfe /serialnumber 1"));
     EXPECT_EQ(wintest::ReadFileBytes(path),
@@ -144,7 +149,7 @@ TEST_F(CommandLineWinTest, JournalFileWithANonAsciiPathGetsEveryCallInUtf8) {
 }
 
 TEST_F(CommandLineWinTest, InjectedLibraryFailureLeavesParse) {
-    ASSERT_TRUE(SetEnvironmentVariableW(L"QM_LICENSING_FAIL", L"UpdateSerialNumbers"));
+    const wintest::ScopedEnvironmentVariable fault(L"QM_LICENSING_FAIL", L"UpdateSerialNumbers");
     CommandLine commandLine;
     EXPECT_THROW(commandLine.Parse(L"/family F"), Exception);
     EXPECT_EQ(journal,

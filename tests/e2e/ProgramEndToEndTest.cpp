@@ -65,33 +65,27 @@ struct Outcome {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
         ASSERT_TRUE(CreateDirectoryW(m_logs.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(m_app.c_str(), nullptr));
         SetData(m_logs);
     }
-    void TearDown() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
-    }
-
     static void SetData(const std::wstring& value) {
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", value);
     }
     static void SetRoot(const std::wstring& value, DWORD type = REG_SZ) {
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", value, type);
     }
-    void InstallApplication() {
+    void InstallApplication() { InstallApplication(m_app); }
+    static void InstallApplication(const std::wstring& directory) {
         const std::wstring built =
             wintest::BuildDirectory() + L"\\licence-manager\\QMLicenseManager.exe";
-        ASSERT_TRUE(CopyFileW(built.c_str(), (m_app + L"\\QMLicenseManager.exe").c_str(), FALSE));
+        ASSERT_TRUE(
+            CopyFileW(built.c_str(), (directory + L"\\QMLicenseManager.exe").c_str(), FALSE));
     }
 
     // Runs the program with text after its name exactly as given (the runtime start-up skips the
     // blanks that separate it from the name).
-    Outcome RunProgram(const std::wstring& text,
-                       std::vector<std::pair<std::wstring, std::wstring>> environment = {}) {
+    Outcome RunProgram(const std::wstring& text, wintest::Environment environment = {}) {
         const std::wstring build = wintest::BuildDirectory();
         environment.emplace_back(L"QM_LICENSING_JOURNAL", m_journal);
         // Without "Data" the log falls back to the temporary directory: keep that one ours too.
@@ -132,8 +126,11 @@ protected:
     }
 
     bool ApplicationStarted(std::string* commandLine) const {
+        return ApplicationStarted(commandLine, m_app);
+    }
+    static bool ApplicationStarted(std::string* commandLine, const std::wstring& directory) {
         // ShellExecute returns before the application has written its line.
-        const std::wstring started = m_app + L"\\started.log";
+        const std::wstring started = directory + L"\\started.log";
         for (int waited = 0; waited < 10000; waited += 50) {
             const std::string line = wintest::ReadFileBytes(started);
             if (EndsWithCrLf(line)) {
@@ -145,6 +142,7 @@ protected:
         return false;
     }
 
+    wintest::ScopedLicenceManagerKey m_key;
     wintest::TempDirectory m_temp;
     const std::wstring m_logs = m_temp.File(L"logs");
     const std::wstring m_logFile = m_logs + L"\\Legacy.log";
@@ -165,6 +163,20 @@ TEST_F(ProgramTest, WithoutArgumentsOpensTheApplicationNamedByRoot) {
     std::string commandLine;
     ASSERT_TRUE(ApplicationStarted(&commandLine));
     EXPECT_NE(commandLine.find(ToUtf8(m_app + L"\\QMLicenseManager.exe")), std::string::npos)
+        << commandLine;
+}
+
+TEST_F(ProgramTest, RootWithABlankAndCharactersWithAZeroLowByteIsUsedWhole) {
+    const std::wstring root = m_temp.File(L"Program Files \u0100\u4E00");
+    ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+    InstallApplication(root);
+    SetRoot(root);
+    const Outcome run = RunProgram(L"");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, Lines{});
+    std::string commandLine;
+    ASSERT_TRUE(ApplicationStarted(&commandLine, root));
+    EXPECT_NE(commandLine.find(ToUtf8(root + L"\\QMLicenseManager.exe")), std::string::npos)
         << commandLine;
 }
 
@@ -199,11 +211,10 @@ TEST_F(ProgramTest, EmptyRootHandsTheBareFileNameToTheShellsSearch) {
     // The shell's search includes the current directory, which the program inherits.
     InstallApplication();
     SetRoot(L"");
-    wchar_t previous[MAX_PATH + 1] = {};
-    GetCurrentDirectoryW(MAX_PATH + 1, previous);
-    ASSERT_TRUE(SetCurrentDirectoryW(m_app.c_str()));
-    const Outcome run = RunProgram(L"");
-    SetCurrentDirectoryW(previous);
+    const Outcome run = [this] {
+        wintest::ScopedCurrentDirectory inApp(m_app);
+        return RunProgram(L"");
+    }();
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.debug, Lines{});
     EXPECT_EQ(run.records, Lines{});

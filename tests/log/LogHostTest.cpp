@@ -65,6 +65,16 @@ TEST_F(LogHostTest, EmptyTagLeavesOutTheTagField) {
         << Appends()[0].text;
 }
 
+TEST_F(LogHostTest, FailedLocalTimeConversionLeavesOutTheTimeFieldAndItsBlank) {
+    fake::Get().refuseLocalTime = true;
+    LogInternals::WriteRecord(L"L.log", "Tool.exe *32", "hello", true);
+    LogInternals::WriteRecord(L"L.log", "", "bare", true);
+    const auto appends = Appends();
+    ASSERT_EQ(appends.size(), 2u);
+    EXPECT_EQ(appends[0].text, "[p:812,t:96][Tool.exe *32]hello\n");
+    EXPECT_EQ(appends[1].text, "[p:812,t:96]bare\n");
+}
+
 TEST_F(LogHostTest, IdentifiersAreUnsignedDecimalWithoutPadding) {
     fake::Get().processId = 4294967295u;
     fake::Get().threadId = 7;

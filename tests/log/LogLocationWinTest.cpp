@@ -40,18 +40,6 @@ void FindLogFiles(const std::wstring& directory, std::vector<std::wstring>& foun
     FindClose(search);
 }
 
-class ScopedCurrentDirectory {
-public:
-    explicit ScopedCurrentDirectory(const std::wstring& directory) {
-        GetCurrentDirectoryW(MAX_PATH + 1, m_previous);
-        SetCurrentDirectoryW(directory.c_str());
-    }
-    ~ScopedCurrentDirectory() { SetCurrentDirectoryW(m_previous); }
-
-private:
-    wchar_t m_previous[MAX_PATH + 1] = {};
-};
-
 std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return std::vector<std::uint8_t>(bytes, bytes + text.size() * sizeof(wchar_t));
@@ -70,25 +58,13 @@ struct Directories {
 
 class LogLocationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
-        // Would the path be expanded, records would land here, among the directories searched.
-        SetEnvironmentVariableW(L"QMLOGDIR", m_data.Path().c_str());
-    }
-    void TearDown() override {
-        SetEnvironmentVariableW(L"QMLOGDIR", nullptr);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
-    }
-
     Directories Dirs() const { return {m_data.Path(), m_temp.Path(), m_work.Path()}; }
 
     // Starts program (the probe by default) in the work directory with TMP set to the temporary
     // one; returns the log file path it printed.
     std::wstring RunProbe(const std::wstring& program, const std::wstring& currentDirectory = {},
                           const std::wstring& tmp = {}) {
-        ScopedCurrentDirectory inWork(currentDirectory.empty() ? m_work.Path() : currentDirectory);
+        wintest::ScopedCurrentDirectory inWork(currentDirectory.empty() ? m_work.Path() : currentDirectory);
         const auto result =
             wintest::RunProcess(L"\"" + program + L"\" \"" + FromUtf8(kMessage) + L"\"",
                                 {{L"TMP", tmp.empty() ? m_temp.Path() : tmp}});
@@ -116,9 +92,12 @@ protected:
         EXPECT_EQ(record->message, kMessage);
     }
 
+    wintest::ScopedLicenceManagerKey m_key;
     wintest::TempDirectory m_data;
     wintest::TempDirectory m_temp;
     wintest::TempDirectory m_work;
+    // Would the path be expanded, records would land here, among the directories searched.
+    wintest::ScopedEnvironmentVariable m_logDirectoryVariable{L"QMLOGDIR", m_data.Path().c_str()};
 };
 
 struct LocationCase {
@@ -174,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                          wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", d.data);
                      },
                      DataText, InData},
+        LocationCase{"DirectoryWithABlankAndCharactersWithAZeroLowByte",  // U+0100, U+4E00
+                     [](const Directories& d) {
+                         CreateDirectoryW((d.data + L"\\Log Files \u0100\u4E00").c_str(), nullptr);
+                         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data",
+                                                          d.data + L"\\Log Files \u0100\u4E00");
+                     },
+                     [](const Directories& d) { return d.data + L"\\Log Files \u0100\u4E00"; },
+                     [](const Directories& d) {
+                         return d.data + L"\\Log Files \u0100\u4E00\\Legacy.log";
+                     }},
         LocationCase{"TrailingBackslashKept",
                      [](const Directories& d) {
                          wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data",
@@ -231,6 +220,19 @@ TEST_F(LogLocationTest, FailedTemporaryDirectoryQueryLeavesLoggingOff) {
     EXPECT_TRUE(LogFiles().empty());
 }
 
+TEST_F(LogLocationTest, TemporaryDirectoryOfUpTo260CharactersIsUsed) {
+    // GetTempPathW's result must fit the 261 units with its terminator; the directory need not
+    // exist for the path to be formed. Wine's GetTempPathW fails from 259 characters on.
+    const size_t limit = wintest::UnderWine() ? 258 : 260;
+    for (const size_t length : {258u, 259u, 260u, 261u}) {
+        SCOPED_TRACE(length);
+        std::wstring tmp = m_temp.Path() + L"\\";
+        tmp += std::wstring(length - tmp.size() - 1, L't') + L"\\";
+        ASSERT_EQ(tmp.size(), length);
+        EXPECT_EQ(RunProbe(Probe(), {}, tmp), length <= limit ? tmp + L"\\Legacy.log" : L"");
+    }
+}
+
 // --- The tag, from copies of the probe under other names --------------------------------------
 
 class ProbeCopy {
@@ -251,11 +253,13 @@ TEST_F(LogLocationTest, TagOfExecutableNamesWithLatin1AndCyrillicLetters) {
         std::optional<std::string> tag;
     } cases[] = {
         {L"LogProb\u00E9.exe", std::string("LogProb\xE9.exe *32")},
+        {L"Program Files\\Log Probe.exe", std::string("Log Probe.exe *32")},
         {L"\u041B\u043E\u0433.exe", std::nullopt},
     };
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_data.Path());
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
+        CreateDirectoryW(m_work.File(L"Program Files").c_str(), nullptr);
         const std::wstring program = m_work.File(c.name);
         ProbeCopy copy(Probe(), program);
         RunProbe(program);

@@ -13,9 +13,6 @@ namespace {
 
 using wintest::RegistryView;
 
-struct RegistryKeyRemoved {
-    ~RegistryKeyRemoved() { wintest::DeleteLicenceManagerKey(RegistryView::Bit32); }
-};
 
 HANDLE StartProbe(const std::wstring& arguments) {
     std::wstring commandLine =
@@ -46,8 +43,8 @@ class LogMultiProcessTest : public ::testing::TestWithParam<Writers> {};
 TEST_P(LogMultiProcessTest, ProcessesAppendEveryRecordWholeIntoOneLog) {
     const int kProcesses = GetParam().processes;
     const int kRecordsEach = GetParam().recordsEach;
+    wintest::ScopedLicenceManagerKey key;
     wintest::TempDirectory data;
-    RegistryKeyRemoved removeKey;
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", data.Path());
 
     std::vector<HANDLE> processes;

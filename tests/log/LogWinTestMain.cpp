@@ -48,15 +48,17 @@ std::optional<Record> ParseDetailedRecord(const std::string& line) {
 }  // namespace logtest
 
 int main(int argc, char** argv) {
+    wintest::UseBinaryStandardOutput();
     ::testing::InitGoogleTest(&argc, argv);
-    if (!logtest::ChildLogDirectory().empty()) {
+    // Listing runs no test, so test discovery needs no child and leaves the registry alone.
+    if (!logtest::ChildLogDirectory().empty() || GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
+    const wintest::ScopedLicenceManagerKey key;
     wintest::TempDirectory logDirectory;
     wintest::SetLicenceManagerString(wintest::RegistryView::Bit32, L"Data", logDirectory.Path());
     const wintest::ProcessResult child =
         wintest::RunProcess(GetCommandLineW(), {{kChildVariable, logDirectory.Path()}});
-    wintest::DeleteLicenceManagerKey(wintest::RegistryView::Bit32);
     fwrite(child.output.data(), 1, child.output.size(), stdout);
     fflush(stdout);
     return static_cast<int>(child.exitCode);

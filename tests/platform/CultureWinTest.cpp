@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "CultureCases.h"
 #include "platform/Culture.h"
 
 namespace {
@@ -15,6 +16,19 @@ TEST(CultureWinTest, ToLowerInvariantIgnoresTheTurkishCulture) {
     EXPECT_EQ(family, L"family");
     EXPECT_EQ(umlauts, L"\u00E4\u00F6\u00FC-id");
     EXPECT_EQ(platform::ToLowerInvariant(L""), L"");
+}
+
+TEST(CultureWinTest, CultureNamesFromLcidsOfTheSharedTable) {
+    wchar_t userDefault[LOCALE_NAME_MAX_LENGTH] = {};
+    ASSERT_GT(GetUserDefaultLocaleName(userDefault, LOCALE_NAME_MAX_LENGTH), 0);
+    culturecases::ExpectCultureNamesFromLcids(userDefault);
+}
+
+TEST(CultureWinTest, LowerCaseByInvariantRulesOfTheSharedTable) {
+    const LCID previous = GetThreadLocale();
+    ASSERT_TRUE(SetThreadLocale(MAKELCID(0x041F, SORT_DEFAULT)));  // tr-TR
+    culturecases::ExpectInvariantLowerCase();
+    SetThreadLocale(previous);
 }
 
 }  // namespace

@@ -10,15 +10,11 @@ using wintest::RegistryView;
 
 class RegistryWinTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeleteBoth(); }
-    void TearDown() override { DeleteBoth(); }
-    static void DeleteBoth() {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
-    }
     static bool Read(const wchar_t* name, std::wstring& value) {
         return platform::ReadLocalMachineString32(wintest::kLicenceManagerKey, name, value);
     }
+
+    wintest::ScopedLicenceManagerKey m_key;
 };
 
 TEST_F(RegistryWinTest, ReadsStringsOfThe32BitViewExpandingEnvironmentReferences) {
@@ -27,6 +23,9 @@ TEST_F(RegistryWinTest, ReadsStringsOfThe32BitViewExpandingEnvironmentReferences
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Expand", L"%SystemRoot%\\x",
                                      REG_EXPAND_SZ);
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Long", longText);
+    // A blank, and characters whose low byte is zero.
+    const std::wstring wide = L"C:\\Program Files\\Quellmark \u0100\u4E00";
+    wintest::SetLicenceManagerString(RegistryView::Bit32, L"Wide", wide);
     wchar_t expanded[MAX_PATH] = {};
     ExpandEnvironmentStringsW(L"%SystemRoot%\\x", expanded, MAX_PATH);
     ASSERT_EQ(std::wstring(expanded).find(L'%'), std::wstring::npos);
@@ -38,6 +37,8 @@ TEST_F(RegistryWinTest, ReadsStringsOfThe32BitViewExpandingEnvironmentReferences
     EXPECT_EQ(value, expanded);
     EXPECT_TRUE(Read(L"Long", value));
     EXPECT_EQ(value, longText);
+    EXPECT_TRUE(Read(L"Wide", value));
+    EXPECT_EQ(value, wide);
 }
 
 TEST_F(RegistryWinTest, MissingKeyMissingValueOtherTypeAndOtherViewGiveFalse) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "Quellmark/StandInJournal.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Com.h"
 #include "platform/CriticalSection.h"
@@ -211,6 +212,10 @@ std::wstring CurrentCultureName() { return Get().currentCulture; }
 std::wstring CurrentUICultureName() { return Get().currentUICulture; }
 
 bool CultureNameFromLcid(std::uint32_t lcid, std::wstring& name) {
+    if (lcid == 0 || lcid == 0x0400) {
+        name = Get().userDefaultCulture;
+        return true;
+    }
     const auto found = Get().cultures.find(lcid);
     if (found == Get().cultures.end()) {
         return false;
@@ -220,11 +225,24 @@ bool CultureNameFromLcid(std::uint32_t lcid, std::wstring& name) {
 }
 
 std::wstring ToLowerInvariant(const std::wstring& text) {
+    // The C library's "C" locale lowers ASCII only; the invariant culture lowers Latin-1 too.
     std::wstring lower;
     for (const wchar_t c : text) {
-        lower += static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+        const bool latin1Capital = c >= L'\u00C0' && c <= L'\u00DE' && c != L'\u00D7';
+        lower += latin1Capital ? static_cast<wchar_t>(c + 0x20)
+                               : static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
     }
     return lower;
+}
+
+bool CurrentLocalTime(std::tm& local) {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* converted = std::localtime(&now);
+    if (Get().refuseLocalTime || converted == nullptr) {
+        return false;
+    }
+    local = *converted;
+    return true;
 }
 
 std::uint32_t CurrentProcessId() { return Get().processId; }

@@ -39,9 +39,12 @@ struct Platform {
 
     std::wstring currentCulture = L"en-US";
     std::wstring currentUICulture = L"en-GB";
+    // As Windows: LCID 0 (neutral) and 0x0400 (user default) give the user's default culture.
+    std::wstring userDefaultCulture = L"en-US";
     std::map<std::uint32_t, std::wstring> cultures = {
         {127, L""}, {1031, L"de-DE"}, {1033, L"en-US"}, {1055, L"tr-TR"}};
 
+    bool refuseLocalTime = false;        // CurrentLocalTime fails as a refused conversion does
     bool refuseNarrowing = false;        // NarrowByCodePage throws as a refused conversion does
     bool refuseFileAppend = false;       // AppendToTextFile fails and records nothing
     bool exhaustMemoryOnAppend = false;  // AppendToTextFile throws std::bad_alloc

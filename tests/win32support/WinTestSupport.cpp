@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <stdexcept>
 
 namespace wintest {
@@ -38,6 +42,42 @@ void RemoveTree(const std::wstring& path) {
         FindClose(search);
     }
     RemoveDirectoryW(path.c_str());
+}
+
+// The name of an environment block entry; the hidden per-drive entries begin with '='.
+std::wstring VariableName(const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); }
+
+bool SameVariable(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// This process's environment with the given variables replaced or added, as CreateProcessW takes
+// it: "NAME=value" entries, each ended by a zero, and one more zero at the end.
+std::vector<wchar_t> EnvironmentBlock(const Environment& changes) {
+    std::vector<std::wstring> entries;
+    wchar_t* const current = GetEnvironmentStringsW();
+    for (const wchar_t* entry = current; *entry != L'\0'; entry += wcslen(entry) + 1) {
+        const std::wstring name = VariableName(entry);
+        bool replaced = false;
+        for (const auto& change : changes) {
+            replaced = replaced || SameVariable(name, change.first);
+        }
+        if (!replaced) {
+            entries.emplace_back(entry);
+        }
+    }
+    FreeEnvironmentStringsW(current);
+    for (const auto& change : changes) {
+        entries.push_back(change.first + L"=" + change.second);
+    }
+    std::vector<wchar_t> block;
+    for (const std::wstring& entry : entries) {
+        block.insert(block.end(), entry.begin(), entry.end());
+        block.push_back(L'\0');
+    }
+    block.push_back(L'\0');
+    return block;
 }
 
 }  // namespace
@@ -90,18 +130,50 @@ void DeleteLicenceManagerKey(RegistryView view) {
     RegCloseKey(parent);
 }
 
-ProcessResult RunProcess(const std::wstring& commandLine,
-                         const std::vector<std::pair<std::wstring, std::wstring>>& environment) {
+ScopedLicenceManagerKey::ScopedLicenceManagerKey() {
+    DeleteLicenceManagerKey(RegistryView::Bit32);
+    DeleteLicenceManagerKey(RegistryView::Bit64);
+}
+
+ScopedLicenceManagerKey::~ScopedLicenceManagerKey() {
+    DeleteLicenceManagerKey(RegistryView::Bit32);
+    DeleteLicenceManagerKey(RegistryView::Bit64);
+}
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const std::wstring& name,
+                                                     const wchar_t* value)
+    : m_name(name) {
+    const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (size != 0) {
+        std::wstring previous(size, L'\0');
+        previous.resize(GetEnvironmentVariableW(name.c_str(), previous.data(), size));
+        m_previous = previous;
+    }
+    Check(SetEnvironmentVariableW(name.c_str(), value) != FALSE || value == nullptr,
+          "SetEnvironmentVariableW");
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+    SetEnvironmentVariableW(m_name.c_str(), m_previous ? m_previous->c_str() : nullptr);
+}
+
+ScopedCurrentDirectory::ScopedCurrentDirectory(const std::wstring& directory) {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    m_previous.assign(size, L'\0');
+    m_previous.resize(GetCurrentDirectoryW(size, m_previous.data()));
+    Check(SetCurrentDirectoryW(directory.c_str()) != FALSE, "SetCurrentDirectoryW");
+}
+
+ScopedCurrentDirectory::~ScopedCurrentDirectory() { SetCurrentDirectoryW(m_previous.c_str()); }
+
+ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment) {
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     Check(CreatePipe(&readEnd, &writeEnd, &inherit, 0) != FALSE, "CreatePipe");
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-    // The child gets our environment with the extra variables set.
-    for (const auto& variable : environment) {
-        SetEnvironmentVariableW(variable.first.c_str(), variable.second.c_str());
-    }
+    std::vector<wchar_t> block = EnvironmentBlock(environment);
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -110,12 +182,10 @@ ProcessResult RunProcess(const std::wstring& commandLine,
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process = {};
     std::wstring mutableCommandLine = commandLine;
-    const BOOL started = CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
-                                        0, nullptr, nullptr, &startup, &process);
+    const BOOL started =
+        CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
     const DWORD startError = GetLastError();
-    for (const auto& variable : environment) {
-        SetEnvironmentVariableW(variable.first.c_str(), nullptr);
-    }
     CloseHandle(writeEnd);
     SetLastError(startError);
     if (!started) {
@@ -137,6 +207,12 @@ ProcessResult RunProcess(const std::wstring& commandLine,
     CloseHandle(process.hThread);
     return result;
 }
+
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
 std::wstring BuildDirectory() {
     wchar_t path[32768] = {};

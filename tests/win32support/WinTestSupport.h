@@ -4,6 +4,7 @@
 // directories, the licence manager's registry key, child processes, files.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,17 +40,62 @@ void SetLicenceManagerString(RegistryView view, const std::wstring& name, const 
 // Removes the key with all its values from the given view; fine when it is missing.
 void DeleteLicenceManagerKey(RegistryView view);
 
+// The licence manager's key, removed from both views at the start and again at the end of its
+// scope, so that a test starts without it and leaves none behind, whether it passes or not.
+class ScopedLicenceManagerKey {
+public:
+    ScopedLicenceManagerKey();
+    ~ScopedLicenceManagerKey();
+    ScopedLicenceManagerKey(const ScopedLicenceManagerKey&) = delete;
+    ScopedLicenceManagerKey& operator=(const ScopedLicenceManagerKey&) = delete;
+};
+
+// An environment variable of this process, set for the scope (removed when value is null) and
+// restored to its previous value, or to its absence, at the end.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const std::wstring& name, const wchar_t* value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    std::wstring m_name;
+    std::optional<std::wstring> m_previous;
+};
+
+// The current directory of this process, changed for the scope.
+class ScopedCurrentDirectory {
+public:
+    explicit ScopedCurrentDirectory(const std::wstring& directory);
+    ~ScopedCurrentDirectory();
+    ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
+    ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
+
+private:
+    std::wstring m_previous;
+};
+
 struct ProcessResult {
     DWORD exitCode = 0;
     DWORD processId = 0;
     std::string output;  // the child's standard output, byte for byte
 };
 
-// Starts commandLine (a complete Win32 command line, program first), with extra environment
-// variables, captures its standard output and waits for it.
-ProcessResult RunProcess(
-    const std::wstring& commandLine,
-    const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
+using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// Starts commandLine (a complete Win32 command line, program first) with this process's
+// environment, the given variables set or replaced in the child's copy only; captures its standard
+// output and waits for it.
+ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment = {});
+
+// Standard output without the C library's LF to CR LF translation: test discovery reads the
+// output of --gtest_list_tests and would take the CR into the names.
+void UseBinaryStandardOutput();
+
+// Whether the test runs under Wine (its ntdll exports wine_get_version); for the few places where
+// Wine's results differ from Windows', each named in the README.
+bool UnderWine();
 
 // The directory of the running executable; every program of the build lies there.
 std::wstring BuildDirectory();

@@ -7,10 +7,19 @@ namespace Quellmark::LicenseManagement::StandIn {
 namespace {
 
 JournalObserver observer = nullptr;
+VersionTextObserver versionTextObserver = nullptr;
 
 }  // namespace
 
 void SetJournalObserver(JournalObserver newObserver) { observer = newObserver; }
+
+void SetVersionTextObserver(VersionTextObserver newObserver) { versionTextObserver = newObserver; }
+
+void ObserveVersionText(const std::wstring& text) {
+    if (versionTextObserver != nullptr) {
+        versionTextObserver(text);
+    }
+}
 
 std::string Text(const std::wstring& text) {
     std::string quoted = "\"";

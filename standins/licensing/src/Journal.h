@@ -37,6 +37,9 @@ std::string List(const std::vector<Element>& elements) {
 // the operation, so that a journal also shows the call that failed.
 void Record(const std::string& operation, const std::vector<std::string>& arguments);
 
+// Hands a version's text to the observer that SetVersionTextObserver installed.
+void ObserveVersionText(const std::wstring& text);
+
 // Whether the environment variable is set to exactly this value.
 bool EnvironmentIs(const char* name, const std::string& value);
 

@@ -39,6 +39,7 @@ std::uint16_t ReadVersionField(const std::wstring& text, size_t begin, size_t en
 }  // namespace
 
 Version::Version(const std::wstring& text) {
+    StandIn::ObserveVersionText(text);
     if (text.empty()) {
         return;
     }

@@ -20,4 +20,9 @@ namespace Quellmark::LicenseManagement::StandIn {
 using JournalObserver = void (*)(const std::string& line);
 void SetJournalObserver(JournalObserver observer);
 
+// Receives the text of every Version made from a text, as given: the journal shows a version as
+// its four numbers, where "" and "0.0.0" look alike.
+using VersionTextObserver = void (*)(const std::wstring& text);
+void SetVersionTextObserver(VersionTextObserver observer);
+
 }  // namespace Quellmark::LicenseManagement::StandIn
