@@ -11,7 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/Com.h"
 #include "platform/DebugOutput.h"
-#include "platform/Exception.h"
+#include "Exception.h"
 #include "platform/LastChance.h"
 #include "platform/PathJoin.h"
 #include "platform/Registry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CriticalSectionObject.h"  // the build's operating-system lock type
+#include "CriticalSectionObject.h"  // from platform/win32/ or platform/fake/, as the build links
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/PathJoin.h"
 
-#include "platform/Exception.h"
+#include "Exception.h"
 
 namespace platform {
 namespace {

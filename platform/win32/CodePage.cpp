@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/Exception.h"
+#include "Exception.h"
 #include "platform/win32/CodePageConversion.h"
 
 namespace platform {

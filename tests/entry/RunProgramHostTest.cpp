@@ -13,7 +13,7 @@
 
 #include "FakePlatform.h"
 #include "entry/RunProgram.h"
-#include "platform/Exception.h"
+#include "Exception.h"
 
 namespace {
 

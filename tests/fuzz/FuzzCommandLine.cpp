@@ -9,7 +9,7 @@
 #include "FakePlatform.h"
 #include "commandline/CommandLine.h"
 #include "commandline/SerialNumberMasking.h"
-#include "platform/Exception.h"
+#include "Exception.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/CodePage.h"
-#include "platform/Exception.h"
+#include "Exception.h"
 #include "platform/win32/CodePageConversion.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "Exception.h"
 
 namespace Quellmark::LicenseManagement {
 

@@ -13,7 +13,7 @@
 #include "platform/CriticalSection.h"
 #include "platform/Culture.h"
 #include "platform/DebugOutput.h"
-#include "platform/Exception.h"
+#include "Exception.h"
 #include "platform/File.h"
 #include "platform/LastChance.h"
 #include "platform/Process.h"
