@@ -12,6 +12,7 @@ std::wstring StartedLogPath() {
     return path.substr(0, path.find_last_of(L"\\/") + 1) + L"started.log";
 }
 
+// Its own conversion: the stand-in application is outside the system and shares none of its code.
 std::string ToUtf8(const std::wstring& text) {
     const int length = static_cast<int>(text.size());
     const int size =

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 
 #include "FakePlatform.h"
+#include "FakeTranscript.h"
 #include "Quellmark/StandInJournal.h"
 #include "commandline/CommandLine.h"
 
@@ -38,20 +38,7 @@ std::string Server(const std::string& name, bool taken) {
 
 // What the run did, in order: a log record as its message alone (the prefix is the log's
 // business), journal lines and debug lines as they are.
-std::vector<std::string> Events() {
-    static const std::regex prefix(R"(^\[p:\d+,t:\d+\](\[[^\]]*\])?(\[[^\]]*\] )?)");
-    std::vector<std::string> events;
-    for (std::string line : fake::Get().Transcript()) {
-        if (line.rfind("log: ", 0) == 0) {
-            std::string record = line.substr(5);
-            EXPECT_EQ(record.back(), '\n') << record;
-            record.pop_back();
-            line = "log: " + std::regex_replace(record, prefix, "");
-        }
-        events.push_back(line);
-    }
-    return events;
-}
+std::vector<std::string> Events() { return testsupport::MessageTranscript(); }
 
 // "error: X" stands for the log record X followed by the debug line X; "\n" separates events.
 std::vector<std::string> Expand(const std::vector<std::string>& expected) {

@@ -4,12 +4,13 @@
 // arguments, whether the stand-in application started.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "LogRecord.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -106,21 +107,21 @@ protected:
 
     // Every record is detailed, tagged with the 32-bit program's name, from one process and thread.
     static Lines RecordMessages(const std::string& log) {
-        static const std::regex prefix(
-            R"(\[p:(\d+),t:(\d+)\]\[QMLicenseCmd\.exe \*32\]\[\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d\] )");
         Lines messages;
-        std::string identity;
-        for (const std::string& record : wintest::SplitCrLfLines(log)) {
-            std::smatch match;
-            if (!std::regex_search(record, match, prefix, std::regex_constants::match_continuous)) {
-                ADD_FAILURE() << "record without its prefix: " << record;
+        std::optional<testsupport::LogRecord> first;
+        for (const std::string& line : wintest::SplitCrLfLines(log)) {
+            const std::optional<testsupport::LogRecord> record =
+                testsupport::ParseDetailedRecord(line);
+            if (!record || record->tag != std::string("QMLicenseCmd.exe *32")) {
+                ADD_FAILURE() << "record without its prefix: " << line;
                 continue;
             }
-            if (identity.empty()) {
-                identity = match[1].str() + "," + match[2].str();
+            if (!first) {
+                first = record;
             }
-            EXPECT_EQ(match[1].str() + "," + match[2].str(), identity);
-            messages.push_back(match.suffix().str());
+            EXPECT_EQ(record->processId, first->processId) << line;
+            EXPECT_EQ(record->threadId, first->threadId) << line;
+            messages.push_back(record->message);
         }
         return messages;
     }

@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <new>
 #include <ostream>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "FakePlatform.h"
-#include "entry/RunProgram.h"
 #include "Exception.h"
+#include "FakePlatform.h"
+#include "FakeTranscript.h"
+#include "entry/RunProgram.h"
 
 namespace {
 
@@ -27,39 +27,26 @@ const std::string kRootUnreadable =
     "The licence manager's directory could not be read: the registry value \"Root\" under "
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
 
-// A log record reduced to its message, once its prefix has been checked: every record of the run
-// is detailed and carries the fake process's identity and tag.
-std::string RecordMessage(const std::string& record) {
-    static const std::regex prefix(
-        R"(\[p:812,t:96\]\[QMLicenseCmd\.exe \*32\]\[\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d\] )");
-    std::smatch match;
-    EXPECT_TRUE(std::regex_search(record, match, prefix, std::regex_constants::match_continuous))
-        << record;
-    EXPECT_EQ(record.back(), '\n') << record;
-    return record.substr(match.length(), record.size() - match.length() - 1);
+// Every record of the run is detailed and carries the fake process's identity and tag.
+void ExpectFakeIdentity(const testsupport::LogRecord& record) {
+    EXPECT_EQ(record.processId, 812u) << record.message;
+    EXPECT_EQ(record.threadId, 96u) << record.message;
+    EXPECT_EQ(record.tag, std::string("QMLicenseCmd.exe *32")) << record.message;
+}
+
+std::string RecordMessage(const std::string& appended) {
+    testsupport::LogRecord record;
+    const std::string message = testsupport::RecordMessage(appended, &record);
+    ExpectFakeIdentity(record);
+    return message;
 }
 
 // Every event of the run in order, log records by their message.
 Transcript RunTranscript() {
-    Transcript lines;
-    for (const fake::Event& event : fake::Get().events) {
-        switch (event.channel) {
-            case fake::Channel::Debug:
-                lines.push_back("debug: " + event.text);
-                break;
-            case fake::Channel::Log:
-                lines.push_back("log: " + RecordMessage(event.text));
-                break;
-            case fake::Channel::Licensing:
-                lines.push_back("licensing: " + event.text);
-                break;
-            case fake::Channel::Shell:
-                lines.push_back("shell: " + event.text);
-                break;
-            case fake::Channel::Com:
-                lines.push_back("com: " + event.text);
-                break;
-        }
+    std::vector<testsupport::LogRecord> records;
+    const Transcript lines = testsupport::MessageTranscript(&records);
+    for (const testsupport::LogRecord& record : records) {
+        ExpectFakeIdentity(record);
     }
     return lines;
 }

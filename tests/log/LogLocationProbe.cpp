@@ -1,25 +1,18 @@
 // Started by the log location tests: prints, in UTF-8, the log file path that its log unit
 // computes at start-up, then writes one detailed record with its first argument as the message.
 // With a count as second argument it writes that many, numbered "MESSAGE record-N".
-#include <windows.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "WinTestSupport.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/QmLmLogInternals.h"
 
 int main(int argc, char** argv) {
     const std::wstring path = LogInternals::GetLogFilePath();
-    if (!path.empty()) {
-        const int length = static_cast<int>(path.size());
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, path.data(), length, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, path.data(), length, utf8.data(), size, nullptr, nullptr);
-        fwrite(utf8.data(), 1, utf8.size(), stdout);
-    }
+    const std::string utf8 = wintest::ToUtf8(path);
+    fwrite(utf8.data(), 1, utf8.size(), stdout);
     const std::string message = argc > 1 ? argv[1] : "probe";
     if (argc > 2) {
         for (int i = 0, count = std::atoi(argv[2]); i < count; ++i) {

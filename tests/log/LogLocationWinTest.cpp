@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "LogRecord.h"
 #include "LogWinTest.h"
 #include "WinTestSupport.h"
 
@@ -64,7 +65,8 @@ protected:
     // one; returns the log file path it printed.
     std::wstring RunProbe(const std::wstring& program, const std::wstring& currentDirectory = {},
                           const std::wstring& tmp = {}) {
-        wintest::ScopedCurrentDirectory inWork(currentDirectory.empty() ? m_work.Path() : currentDirectory);
+        wintest::ScopedCurrentDirectory inWork(currentDirectory.empty() ? m_work.Path()
+                                                                        : currentDirectory);
         const auto result =
             wintest::RunProcess(L"\"" + program + L"\" \"" + FromUtf8(kMessage) + L"\"",
                                 {{L"TMP", tmp.empty() ? m_temp.Path() : tmp}});
@@ -86,7 +88,7 @@ protected:
     void ExpectProbeRecord(const std::wstring& file, const std::optional<std::string>& tag) {
         const auto lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(file));
         ASSERT_EQ(lines.size(), 1u) << ToUtf8(file);
-        const auto record = logtest::ParseDetailedRecord(lines[0]);
+        const auto record = testsupport::ParseDetailedRecord(lines[0]);
         ASSERT_TRUE(record.has_value()) << lines[0];
         EXPECT_EQ(record->tag, tag) << lines[0];
         EXPECT_EQ(record->message, kMessage);
@@ -153,16 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                          wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", d.data);
                      },
                      DataText, InData},
-        LocationCase{"DirectoryWithABlankAndCharactersWithAZeroLowByte",  // U+0100, U+4E00
-                     [](const Directories& d) {
-                         CreateDirectoryW((d.data + L"\\Log Files \u0100\u4E00").c_str(), nullptr);
-                         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data",
-                                                          d.data + L"\\Log Files \u0100\u4E00");
-                     },
-                     [](const Directories& d) { return d.data + L"\\Log Files \u0100\u4E00"; },
-                     [](const Directories& d) {
-                         return d.data + L"\\Log Files \u0100\u4E00\\Legacy.log";
-                     }},
+        LocationCase{
+            "DirectoryWithABlankAndCharactersWithAZeroLowByte",  // U+0100, U+4E00
+            [](const Directories& d) {
+                CreateDirectoryW((d.data + L"\\Log Files \u0100\u4E00").c_str(), nullptr);
+                wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data",
+                                                 d.data + L"\\Log Files \u0100\u4E00");
+            },
+            [](const Directories& d) { return d.data + L"\\Log Files \u0100\u4E00"; },
+            [](const Directories& d) { return d.data + L"\\Log Files \u0100\u4E00\\Legacy.log"; }},
         LocationCase{"TrailingBackslashKept",
                      [](const Directories& d) {
                          wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data",

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "LogRecord.h"
 #include "LogWinTest.h"
 #include "WinTestSupport.h"
 
 namespace {
 
 using wintest::RegistryView;
-
 
 HANDLE StartProbe(const std::wstring& arguments) {
     std::wstring commandLine =
@@ -67,7 +67,7 @@ TEST_P(LogMultiProcessTest, ProcessesAppendEveryRecordWholeIntoOneLog) {
     std::map<std::string, int> nextRecord;  // per process: records come in the order written
     std::map<std::string, unsigned long> processIds;
     for (const std::string& line : lines) {
-        const auto record = logtest::ParseDetailedRecord(line);
+        const auto record = testsupport::ParseDetailedRecord(line);
         ASSERT_TRUE(record.has_value()) << "not a whole record: " << line;
         EXPECT_EQ(record->tag, std::string("LogLocationProbe.exe *32"));
         const size_t blank = record->message.find(' ');

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogRecord.h"
 #include "LogWinTest.h"
 #include "WinTestSupport.h"
 #include "log/QmLmCommonHelpers.h"
@@ -41,12 +42,12 @@ protected:
     std::string Content() const { return wintest::ReadFileBytes(m_file); }
 
     // The one detailed record the file holds, checked for this process and thread.
-    logtest::Record OnlyRecord() const {
+    testsupport::LogRecord OnlyRecord() const {
         const auto lines = wintest::SplitCrLfLines(Content());
         EXPECT_EQ(lines.size(), 1u);
-        const auto record = logtest::ParseDetailedRecord(lines.empty() ? "" : lines[0]);
+        const auto record = testsupport::ParseDetailedRecord(lines.empty() ? "" : lines[0]);
         EXPECT_TRUE(record.has_value()) << Content();
-        return record.value_or(logtest::Record{});
+        return record.value_or(testsupport::LogRecord{});
     }
 
     std::wstring m_directory;
@@ -61,7 +62,7 @@ TEST_F(LogWriterTest, DetailedRecordLayout) {
     const std::string content = Content();
     ASSERT_GE(content.size(), 2u);
     EXPECT_EQ(content.substr(content.size() - 2), "\r\n");
-    logtest::Record record = OnlyRecord();
+    testsupport::LogRecord record = OnlyRecord();
     EXPECT_EQ(record.processId, GetCurrentProcessId());
     EXPECT_EQ(record.threadId, GetCurrentThreadId());
     EXPECT_EQ(record.tag, ExpectedTag());
@@ -106,7 +107,8 @@ TEST_F(LogWriterTest, LineEndsInsideTheMessageBecomeCrLfOnDisk) {
     LogMessage("first\nsecond");
     const auto lines = wintest::SplitCrLfLines(Content());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(logtest::ParseDetailedRecord(lines[0]).value_or(logtest::Record{}).message, "first");
+    EXPECT_EQ(testsupport::ParseDetailedRecord(lines[0]).value_or(testsupport::LogRecord{}).message,
+              "first");
     EXPECT_EQ(lines[1], "second");
 }
 
@@ -186,7 +188,7 @@ TEST_F(LogWriterTest, RecordsOfConcurrentThreadsAreWholeUnmixedAndComplete) {
     std::map<int, unsigned long> threadIdOfWriter;  // per writer: its thread identifier
     std::time_t previous = 0;
     for (const auto& line : lines) {
-        const auto record = logtest::ParseDetailedRecord(line);
+        const auto record = testsupport::ParseDetailedRecord(line);
         ASSERT_TRUE(record.has_value()) << line;
         std::smatch match;
         ASSERT_TRUE(std::regex_match(record->message, match, message)) << line;

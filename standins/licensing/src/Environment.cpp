@@ -43,6 +43,7 @@ std::wstring FromUtf8(const std::string& text) {
 
 }  // namespace
 
+// Its own encoder, as the maker's library has: the stand-in shares no code with the system.
 std::string ToUtf8(const std::wstring& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -1,0 +1,40 @@
+#include "FakeTranscript.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+std::string RecordMessage(const std::string& appended, LogRecord* record) {
+    EXPECT_TRUE(!appended.empty() && appended.back() == '\n') << appended;
+    const std::string line = appended.empty() || appended.back() != '\n'
+                                 ? appended
+                                 : appended.substr(0, appended.size() - 1);
+    const std::optional<LogRecord> parsed = ParseDetailedRecord(line);
+    EXPECT_TRUE(parsed.has_value()) << "not a detailed record: " << appended;
+    if (!parsed) {
+        return line;
+    }
+    if (record != nullptr) {
+        *record = *parsed;
+    }
+    return parsed->message;
+}
+
+std::vector<std::string> MessageTranscript(std::vector<LogRecord>* records) {
+    static const std::string kLog = "log: ";
+    std::vector<std::string> lines;
+    for (const std::string& line : fake::Get().Transcript()) {
+        if (line.compare(0, kLog.size(), kLog) != 0) {
+            lines.push_back(line);
+            continue;
+        }
+        LogRecord record;
+        lines.push_back(kLog + RecordMessage(line.substr(kLog.size()), &record));
+        if (records != nullptr) {
+            records->push_back(record);
+        }
+    }
+    return lines;
+}
+
+}  // namespace testsupport
