@@ -1,12 +1,16 @@
 // Feeds arbitrary command lines to the arguments-record masking and to CommandLine::Parse with the
-// stand-in licensing library, and checks what must hold for every input.
+// stand-in licensing library, checks what must hold for every input, and compares what Parse did
+// with what a reference model of the grammar predicts.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FakePlatform.h"
+#include "GrammarModel.h"
 #include "commandline/CommandLine.h"
 #include "commandline/SerialNumberMasking.h"
 #include "Exception.h"
@@ -36,19 +40,6 @@ const char* const kActivationOperations[] = {
     "StartLicensingWizard(", "StartLicensingWizardForProductActivation(", "ActivateFamilySilently(",
     "ActivatePackagesSilently("};
 
-// The program's own texts; a masked word found inside one of them proves nothing.
-const wchar_t* const kFixedTexts[] = {
-    L"ERROR: \"\" is not a recognized command line flag.",
-    L"ERROR: \"\" is not a valid command line flag or argument.",
-    L"ERROR: Failed to create a locale from the argument passed () in the command line.",
-    L"ERROR: The client object is null",
-    L"Adding server: ",
-    L"Invalid server name: ",
-    L"Activating a family.",
-    L"Activating a component.",
-    L"Activating a feature.",
-    L"********"};
-
 // The host fake narrows to Latin-1: each record byte is one unit.
 std::wstring FromLatin1(const std::string& bytes) {
     std::wstring wide;
@@ -66,23 +57,36 @@ std::wstring ToLatin1Units(const std::wstring& text) {
     return units;
 }
 
+// What the program may print about an unmasked word: the word itself, the processed forms a
+// message quotes, and every text around a quoted word.
+std::vector<std::wstring> LegitimateTexts(const std::vector<std::wstring>& unmaskedWords) {
+    std::vector<std::wstring> texts = model::kFixedTexts;
+    std::vector<std::wstring> quotable = {model::kMask};
+    for (const std::wstring& word : unmaskedWords) {
+        texts.push_back(word);
+        quotable.push_back(model::ValueText(word));
+        quotable.push_back(model::ServerName(model::ValueText(word)));
+        if (model::IsFlagWord(word)) {
+            quotable.push_back(model::FlagName(word));
+        }
+    }
+    for (const std::wstring& text : model::kQuotingTexts) {
+        for (const std::wstring& word : quotable) {
+            texts.push_back(model::Fill(text, word));
+        }
+    }
+    return texts;
+}
+
 // A masked word can be looked for only when it occurs nowhere else for another reason; the
 // records hold the narrowed text, in which distinct words may become alike.
-bool Checkable(const std::wstring& secret, const std::vector<std::wstring>& unmaskedWords) {
+bool Checkable(const std::wstring& secret, const std::vector<std::wstring>& legitimateTexts) {
     if (secret.empty()) {
         return false;
     }
-    const auto holds = [&secret](const std::wstring& text) {
-        return text.find(secret) != std::wstring::npos ||
-               ToLatin1Units(text).find(ToLatin1Units(secret)) != std::wstring::npos;
-    };
-    for (const std::wstring& word : unmaskedWords) {
-        if (holds(word)) {
-            return false;
-        }
-    }
-    for (const wchar_t* text : kFixedTexts) {
-        if (holds(text)) {
+    for (const std::wstring& text : legitimateTexts) {
+        if (text.find(secret) != std::wstring::npos ||
+            ToLatin1Units(text).find(ToLatin1Units(secret)) != std::wstring::npos) {
             return false;
         }
     }
@@ -98,8 +102,9 @@ void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform&
         (masked[i] ? secrets : unmaskedWords).emplace_back(words[i]);
     }
     const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
+    const std::vector<std::wstring> legitimateTexts = LegitimateTexts(unmaskedWords);
     for (const std::wstring& secret : secrets) {
-        if (!Checkable(secret, unmaskedWords)) {
+        if (!Checkable(secret, legitimateTexts)) {
             continue;
         }
         for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
@@ -153,6 +158,35 @@ void CheckDispatch(const fake::Platform& platform) {
     }
 }
 
+// The library calls and debug lines, call by call, then the outcome.
+void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& platform,
+                       const std::optional<std::string>& thrown, bool success, bool reboot) {
+    std::vector<std::string> actual;
+    for (const std::string& event : platform.Transcript()) {
+        if (StartsWith(event, "licensing: ") || StartsWith(event, "debug: ")) {
+            actual.push_back(event);
+        }
+    }
+    for (size_t i = 0; i < std::max(actual.size(), expected.events.size()); ++i) {
+        const std::string made = i < actual.size() ? actual[i] : "(nothing)";
+        const std::string due = i < expected.events.size() ? expected.events[i] : "(nothing)";
+        if (made != due) {
+            Fail("Parse differs from the model",
+                 "event " + std::to_string(i + 1) + ": made " + made + ", expected " + due);
+        }
+    }
+    if (thrown != expected.exception) {
+        Fail("Parse threw otherwise than the model",
+             thrown.value_or("nothing") + ", expected " + expected.exception.value_or("nothing"));
+    }
+    if (!thrown && success != expected.success) {
+        Fail("Parse returned otherwise than the model", success ? "true" : "false");
+    }
+    if (!thrown && reboot != expected.reboot) {
+        Fail("IsReboot differs from the model", reboot ? "true" : "false");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -164,19 +198,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return 0;
     }
     fake::Reset();
+    CommandLine processor;
+    std::optional<std::string> thrown;
+    bool success = false;
     try {
-        CommandLine processor;
-        processor.Parse(commandLine.c_str());
+        success = processor.Parse(commandLine.c_str());
     } catch (const Exception& exception) {
+        thrown = fake::ToUtf8(exception.Message());
         // The only library operation that may fail without an injected fault is the making of a
         // Version from a version text.
-        const std::string message = fake::ToUtf8(exception.Message());
         const std::string versionRefused = "\" is not a valid version.";
-        if (message.size() < versionRefused.size() ||
-            message.compare(message.size() - versionRefused.size(), versionRefused.size(),
+        if (thrown->size() < versionRefused.size() ||
+            thrown->compare(thrown->size() - versionRefused.size(), versionRefused.size(),
                             versionRefused) != 0) {
-            Fail("Parse threw", message);
+            Fail("Parse threw", *thrown);
         }
+    }
+    CheckAgainstModel(model::Predict(commandLine), fake::Get(), thrown, success,
+                      processor.IsReboot());
+    if (thrown) {
         return 0;
     }
     CheckDispatch(fake::Get());

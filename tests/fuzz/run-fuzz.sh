@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# run-fuzz.sh FUZZER WORK_CORPUS SECONDS [RUNS]: fuzzes from the seed corpus beside this script;
-# new inputs go to WORK_CORPUS, never into the seeds.
+# run-fuzz.sh FUZZER ARTIFACT_DIR [LIBFUZZER_ARGS...]: fuzzes from the seed corpus beside this
+# script. The seeds are named one by one in name order, not read as a directory, so that every
+# machine starts from the same inputs in the same order; they never receive new inputs. A crash or
+# timeout input goes to ARTIFACT_DIR. The caller adds the rest: -seed and -runs for a repeatable
+# run, or a work corpus directory and a time limit for exploration.
 set -euo pipefail
-fuzzer=$1 corpus=$2 seconds=$3 runs=${4:--1}
+fuzzer=$1 artifacts=$2
+shift 2
 seeds=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/corpus
-mkdir -p "$corpus"
-cd "$corpus/.."
-exec "$fuzzer" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=4096 \
-    -print_final_stats=1 "$corpus" "$seeds"
+list=$(find "$seeds" -maxdepth 1 -type f -name '*.txt' | LC_ALL=C sort | paste -sd, -)
+mkdir -p "$artifacts"
+exec "$fuzzer" -seed_inputs="$list" -artifact_prefix="$artifacts/" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 "$@"

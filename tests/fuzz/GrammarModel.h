@@ -1,0 +1,38 @@
+#pragma once
+
+// A reference model of the command-line grammar, written plainly and apart from the parser, so
+// that the fuzz target has a second opinion on every input: what Parse is to hand the licensing
+// library and write to the debug output, in order, and what it is to return.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace model {
+
+struct Outcome {
+    // "licensing: " journal lines and "debug: " lines, as fake::Platform::Transcript writes them.
+    std::vector<std::string> events;
+    std::optional<std::string> exception;  // the message, in UTF-8, when Parse is to throw
+    bool success = true;
+    bool reboot = false;
+};
+
+Outcome Predict(const std::wstring& commandLine);
+
+// The word-level rules, which the masking check shares.
+std::vector<std::wstring> Words(const std::wstring& text);
+bool IsFlagWord(const std::wstring& word);
+std::wstring FlagName(const std::wstring& word);   // the flag word as a message quotes it
+std::wstring ValueText(const std::wstring& word);  // the value word as a message quotes it
+std::wstring ServerName(const std::wstring& value);
+// The first non-empty word after each serial-number flag word.
+std::vector<bool> MaskedWords(const std::vector<std::wstring>& words);
+
+// The program's texts; in the first ones {0} stands for the word they quote.
+extern const std::vector<std::wstring> kQuotingTexts;
+extern const std::vector<std::wstring> kFixedTexts;
+extern const wchar_t kMask[];
+
+std::wstring Fill(const std::wstring& text, const std::wstring& word);
+
+}  // namespace model
