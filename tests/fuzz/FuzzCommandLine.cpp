@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "Exception.h"
 #include "FakePlatform.h"
 #include "GrammarModel.h"
+#include "LogRecord.h"
 #include "commandline/CommandLine.h"
 #include "commandline/SerialNumberMasking.h"
-#include "Exception.h"
 
 namespace {
 
@@ -26,14 +27,14 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The message of a detailed record: what follows the prefix fields and the blank after the time.
+// The message of a detailed record, which ends in its line feed.
 std::string RecordMessage(const std::string& record) {
-    const size_t timeEnd = record.find("] ");
-    std::string message = timeEnd == std::string::npos ? record : record.substr(timeEnd + 2);
-    if (message.size() >= 1 && message.back() == '\n') {
-        message.pop_back();
+    const std::optional<testsupport::LogRecord> parsed =
+        testsupport::ParseDetailedRecord(record.substr(0, record.size() - 1));
+    if (record.empty() || record.back() != '\n' || !parsed) {
+        Fail("every record is detailed and ends in a line feed", record);
     }
-    return message;
+    return parsed->message;
 }
 
 const char* const kActivationOperations[] = {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <map>
 
+#include "Exception.h"
 #include "FakePlatform.h"
 #include "platform/Culture.h"
-#include "platform/Exception.h"
 #include "platform/Licensing.h"
 
 namespace model {
