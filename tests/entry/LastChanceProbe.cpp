@@ -21,7 +21,8 @@ struct ExitTimeCleanUp {
 // A store to reserved memory that is not committed. Not to address 0: Wine maps the page at 0
 // for a process of root.
 void WriteToNoMemory() {
-    int* volatile target = static_cast<int*>(VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS));
+    void* reserved = VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS);
+    int* volatile target = static_cast<int*>(reserved);
     *target = 1;
 }
 

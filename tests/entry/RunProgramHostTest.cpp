@@ -73,7 +73,9 @@ protected:
     }
     void TearDown() override { unsetenv("QM_LICENSING_FAIL"); }
 
-    static void SetRoot(const std::wstring& root) { fake::Get().registry[kKey][L"Root"] = fake::StringValue(root); }
+    static void SetRoot(const std::wstring& root) {
+        fake::Get().registry[kKey][L"Root"] = fake::StringValue(root);
+    }
 };
 
 // --- No-argument branch ---------------------------------------------------------------------

@@ -124,8 +124,8 @@ inline void ExpectStringQueries(const std::wstring& key) {
     };
     for (const auto& c : cases) {
         std::wstring value = L"unchanged";
-        EXPECT_EQ(platform::ReadLocalMachineString32(key.c_str(), c.name, value), c.value != nullptr)
-            << c.name;
+        const bool read = platform::ReadLocalMachineString32(key.c_str(), c.name, value);
+        EXPECT_EQ(read, c.value != nullptr) << c.name;
         EXPECT_EQ(value, c.value != nullptr ? c.value : L"unchanged") << c.name;
     }
     std::wstring value;
