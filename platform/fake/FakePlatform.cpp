@@ -36,6 +36,24 @@ struct RegistryHandle {
     std::wstring subKey;
 };
 
+// As ExpandEnvironmentStringsW: %NAME% of a set variable replaced, any other left as written.
+std::wstring Expand(const std::wstring& text) {
+    std::wstring expanded;
+    size_t at = 0;
+    for (size_t open; (open = text.find(L'%', at)) != std::wstring::npos;) {
+        const size_t close = text.find(L'%', open + 1);
+        if (close == std::wstring::npos) {
+            break;
+        }
+        const auto variable = Get().environment.find(text.substr(open + 1, close - open - 1));
+        expanded += text.substr(at, open - at);
+        expanded += variable != Get().environment.end() ? variable->second
+                                                        : text.substr(open, close - open + 1);
+        at = close + 1;
+    }
+    return expanded + text.substr(at);
+}
+
 }  // namespace
 
 Platform& Get() {
@@ -47,6 +65,16 @@ Platform& Get() {
 }
 
 void Reset() { Get() = Platform(); }
+
+RegistryValue StringValue(const std::wstring& text, std::uint32_t type) {
+    RegistryValue value{{}, type};
+    for (const wchar_t unit : text) {
+        value.data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        value.data.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
+    }
+    value.data.insert(value.data.end(), {0, 0});
+    return value;
+}
 
 std::vector<std::string> Platform::Lines(Channel channel) const {
     std::vector<std::string> lines;
@@ -165,6 +193,10 @@ long RegQueryValueBytes(RegistryKey key, const wchar_t* valueName, std::uint8_t*
         return kErrorFileNotFound;
     }
     const auto& bytes = found->second.data;
+    if (data == nullptr) {  // as Windows: a size query, which succeeds
+        *dataSize = static_cast<std::uint32_t>(bytes.size());
+        return kErrorSuccess;
+    }
     if (bytes.size() > *dataSize) {
         *dataSize = static_cast<std::uint32_t>(bytes.size());
         return kErrorMoreData;
@@ -184,15 +216,21 @@ long RegCloseKey(RegistryKey key) {
 
 bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
                               std::wstring& value) {
-    const auto key = Get().strings32.find(subKey);
-    if (key == Get().strings32.end()) {
+    const auto key = Get().registry.find(subKey);
+    if (key == Get().registry.end()) {
         return false;
     }
     const auto found = key->second.find(valueName);
-    if (found == key->second.end()) {
+    if (found == key->second.end() || (found->second.type != 1 && found->second.type != 2)) {
         return false;
     }
-    value = found->second;
+    // As RegGetValueW: the text up to its first zero, a missing terminator supplied.
+    const auto& bytes = found->second.data;
+    std::wstring text;
+    for (size_t i = 0; i + 1 < bytes.size() && (bytes[i] != 0 || bytes[i + 1] != 0); i += 2) {
+        text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
+    }
+    value = found->second.type == 2 ? fake::Expand(text) : text;
     return true;
 }
 

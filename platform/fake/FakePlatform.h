@@ -20,16 +20,19 @@ struct Event {
 
 struct RegistryValue {
     std::vector<std::uint8_t> data;  // raw bytes, as RegQueryValueExW would hand them out
+    std::uint32_t type = 1;          // REG_SZ
 };
+
+// A string value: UTF-16 with its terminating zero, REG_SZ unless told (REG_EXPAND_SZ is 2).
+RegistryValue StringValue(const std::wstring& text, std::uint32_t type = 1);
 
 struct Platform {
     std::vector<Event> events;
 
-    // The process's own registry view, then the 64-bit-only values (which this 32-bit program
-    // must not see through RegOpenLocalMachineKey without KEY_WOW64_64KEY).
+    // The 32-bit view, the only one this 32-bit program reads: keys, then their values.
     std::map<std::wstring, std::map<std::wstring, RegistryValue>> registry;
-    // Values that ReadLocalMachineString32 yields, already expanded.
-    std::map<std::wstring, std::map<std::wstring, std::wstring>> strings32;
+    // What REG_EXPAND_SZ references expand to in ReadLocalMachineString32; others stay as written.
+    std::map<std::wstring, std::wstring> environment;
     int openKeys = 0;              // opened and not yet closed
     std::uint32_t lastAccess = 0;  // access rights of the last RegOpenLocalMachineKey
 

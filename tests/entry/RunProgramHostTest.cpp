@@ -60,7 +60,9 @@ protected:
     }
     void TearDown() override { unsetenv("QM_LICENSING_FAIL"); }
 
-    static void SetRoot(const std::wstring& root) { fake::Get().strings32[kKey][L"Root"] = root; }
+    static void SetRoot(const std::wstring& root) {
+        fake::Get().registry[kKey][L"Root"] = fake::StringValue(root);
+    }
 };
 
 // --- No-argument branch ---------------------------------------------------------------------
@@ -95,7 +97,7 @@ TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     EXPECT_EQ(RunTranscript(), expected) << "no key";
 
     fake::Reset();
-    fake::Get().strings32[kKey][L"Data"] = L"C:\\Logs";
+    fake::Get().registry[kKey][L"Data"] = fake::StringValue(L"C:\\Logs");
     EXPECT_EQ(RunProgram(L""), 1);
     EXPECT_EQ(RunTranscript(), expected) << "key without Root";
 }

@@ -226,8 +226,8 @@ TEST_F(LogHostTest, DataDirectoryIsUsedAsStoredWithLegacyLogAppended) {
 }
 
 TEST_F(LogHostTest, ExpandableDataKeepsItsReferencesUnexpanded) {
-    SetData(Utf16Bytes(L"%TEMP%\\Logs"));
-    fake::Get().strings32[kKey][L"Data"] = L"C:\\Expanded\\Logs";
+    fake::Get().registry[kKey][L"Data"] = fake::StringValue(L"%TEMP%\\Logs", 2);  // REG_EXPAND_SZ
+    fake::Get().environment[L"TEMP"] = L"C:\\Expanded";
     EXPECT_EQ(LogInternals::GetLogFilePath(), L"%TEMP%\\Logs\\Legacy.log");
 }
 

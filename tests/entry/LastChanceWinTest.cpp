@@ -1,0 +1,93 @@
+// The last-chance handler in a real process: the probe installs it and lets a failure escape, on
+// its main thread or a second one. A C++ exception reaches the handler through std::terminate, so
+// the probe runs as QMDebugView.exe's debuggee. A structured exception reaches the process's
+// filter only without a debugger (with one, Windows and Wine hand it to the debugger instead), so
+// there the probe runs alone and QMDebugView.exe --listen takes its debug output.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WinTestSupport.h"
+
+namespace {
+
+const char kCleanUp[] = "probe: exit-time clean-up ran";
+const DWORD kBound = 30000;  // ms; a listener not ready by then is stuck, not slow
+
+struct Escape {
+    const char* failure;  // the probe's argument
+    bool structured;      // a structured exception, not a C++ one
+    const char* line;     // the handler's debug line
+};
+
+std::ostream& operator<<(std::ostream& out, const Escape& escape) { return out << escape.failure; }
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+std::wstring ProbeLine(const Escape& escape) {
+    return Quoted(wintest::BuildDirectory() + L"\\LastChanceProbe.exe") + L" " +
+           wintest::FromUtf8(escape.failure);
+}
+
+bool Listening() {
+    HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY");
+    if (event != nullptr) {
+        CloseHandle(event);  // at once: our handle would keep the event alive after the listener
+    }
+    return event != nullptr;
+}
+
+// The probe without a debugger, with a listener for the probe's name around it: the debug lines
+// that the listener shows for the probe's process id, and the probe's exit code.
+wintest::ProcessResult RunWithListener(const Escape& escape) {
+    wintest::ProcessResult listened;
+    std::thread listener([&listened] {
+        listened = wintest::RunProcess(Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") +
+                                       L" --listen --seconds 10 --process LastChanceProbe.exe");
+    });
+    for (DWORD waited = 0; !Listening() && waited < kBound; waited += 10) {
+        Sleep(10);
+    }
+    EXPECT_TRUE(Listening()) << "the listener did not start";
+    wintest::ProcessResult run = wintest::RunProcess(ProbeLine(escape));
+    listener.join();
+    const std::string prefix = "[" + std::to_string(run.processId) + "] ";
+    for (const std::string& line : wintest::SplitCrLfLines(listened.output)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            run.output += line.substr(prefix.size()) + "\r\n";
+        }
+    }
+    return run;
+}
+
+class LastChanceTest : public ::testing::TestWithParam<Escape> {};
+
+// The handler's line, then the exit-time clean-up (after it: the handler exits the ordinary way),
+// and exit code 1.
+TEST_P(LastChanceTest, EndsWithTheUnhandledExceptionLineAndExitCode1) {
+    if (std::string(GetParam().line).find('\x80') != std::string::npos && GetACP() != 1252) {
+        GTEST_SKIP() << "the probe's text is in code page 1252; the prefix's is " << GetACP();
+    }
+    const wintest::ProcessResult run =
+        GetParam().structured
+            ? RunWithListener(GetParam())
+            : wintest::RunProcess(Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") + L" " +
+                                  ProbeLine(GetParam()));
+    EXPECT_EQ(wintest::SplitCrLfLines(run.output),
+              (std::vector<std::string>{GetParam().line, kCleanUp}));
+    EXPECT_EQ(run.exitCode, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escapes, LastChanceTest,
+    ::testing::Values(
+        Escape{"main-access-violation", true, "Unhandled Exception: Unknown exception."},
+        Escape{"thread-access-violation", true, "Unhandled Exception: Unknown exception."},
+        Escape{"thread-exception", false, "Unhandled Exception: escaped from a second thread"},
+        Escape{"thread-standard-exception", false, "Unhandled Exception: standard exception, \x80"},
+        Escape{"thread-other", false, "Unhandled Exception: Unknown exception."}));
+
+}  // namespace
