@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "Exception.h"
 #include "entry/RunProgram.h"
 #include "platform/DebugOutput.h"
-#include "platform/Exception.h"
 #include "platform/LastChance.h"
 
 namespace {
