@@ -127,20 +127,54 @@ TEST_F(LogWriterTest, ExistingContentIsKept) {
     EXPECT_EQ(Content(), "earlier content\r\nnew\r\n");
 }
 
+bool OpensForWriting(const std::wstring& path) {
+    const HANDLE writer =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (writer == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(writer);
+    return true;
+}
+
+// Makes a file refuse writers for as long as it lives: the read-only attribute where it binds;
+// under Wine as root, where it binds nobody, the Unix file's immutable flag.
+class WriteProtection {
+public:
+    explicit WriteProtection(const std::wstring& path) : m_path(path) {
+        SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_READONLY);
+        if (OpensForWriting(m_path)) {
+            SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            m_immutable = wintest::UnderWine() && wintest::SetUnixImmutable(m_path, true);
+        }
+    }
+    ~WriteProtection() { Lift(); }
+    WriteProtection(const WriteProtection&) = delete;
+    WriteProtection& operator=(const WriteProtection&) = delete;
+
+    bool Holds() const { return !OpensForWriting(m_path); }
+    void Lift() {
+        if (m_immutable) {
+            m_immutable = !wintest::SetUnixImmutable(m_path, false);
+        }
+        SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+
+private:
+    std::wstring m_path;
+    bool m_immutable = false;
+};
+
 TEST_F(LogWriterTest, ReadOnlyFileDropsTheRecordUntilItIsWritableAgain) {
     wintest::WriteFileBytes(m_file, "old\r\n");
-    ASSERT_TRUE(SetFileAttributesW(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE writer =
-        CreateFileW(m_file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (writer != INVALID_HANDLE_VALUE) {
-        // Wine keeps the attribute in the Unix mode bits, which do not bind the superuser.
-        CloseHandle(writer);
-        SetFileAttributesW(m_file.c_str(), FILE_ATTRIBUTE_NORMAL);
-        GTEST_SKIP() << "this system lets the read-only file be opened for writing";
+    WriteProtection protection(m_file);
+    if (!protection.Holds()) {
+        GTEST_SKIP() << "this system lets a read-only or immutable file be opened for writing";
     }
     LogMessage("dropped", false);
     EXPECT_EQ(Content(), "old\r\n");
-    ASSERT_TRUE(SetFileAttributesW(m_file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    protection.Lift();
+    ASSERT_FALSE(protection.Holds()) << "the file should be writable again";
     LogMessage("kept", false);
     EXPECT_EQ(Content(), "old\r\nkept\r\n");
 }

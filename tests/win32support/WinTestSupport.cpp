@@ -45,7 +45,9 @@ void RemoveTree(const std::wstring& path) {
 }
 
 // The name of an environment block entry; the hidden per-drive entries begin with '='.
-std::wstring VariableName(const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); }
+std::wstring VariableName(const std::wstring& entry) {
+    return entry.substr(0, entry.find(L'=', 1));
+}
 
 bool SameVariable(const std::wstring& a, const std::wstring& b) {
     return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
@@ -140,8 +142,7 @@ ScopedLicenceManagerKey::~ScopedLicenceManagerKey() {
     DeleteLicenceManagerKey(RegistryView::Bit64);
 }
 
-ScopedEnvironmentVariable::ScopedEnvironmentVariable(const std::wstring& name,
-                                                     const wchar_t* value)
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const std::wstring& name, const wchar_t* value)
     : m_name(name) {
     const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
     if (size != 0) {
@@ -210,6 +211,21 @@ ProcessResult RunProcess(const std::wstring& commandLine, const Environment& env
 
 bool UnderWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+bool SetUnixImmutable(const std::wstring& path, bool immutable) {
+    using UnixFileName = char*(CDECL*)(const wchar_t*);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = unixFileName != nullptr ? unixFileName(path.c_str()) : nullptr;
+    if (unixPath == nullptr) {
+        return false;
+    }
+    const std::wstring command = L"start.exe /wait /unix /usr/bin/chattr " +
+                                 std::wstring(immutable ? L"+i" : L"-i") + L" \"" +
+                                 FromUtf8(unixPath) + L"\"";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return RunProcess(command).exitCode == 0;
 }
 
 void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
