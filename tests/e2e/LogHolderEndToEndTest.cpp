@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogRecord.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -162,10 +163,9 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     }
     ASSERT_EQ(lines.size(), records.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].rfind("[p:", 0), 0u) << lines[i];
-        const size_t prefixEnd = lines[i].find("] ");
-        ASSERT_NE(prefixEnd, std::string::npos) << lines[i];
-        EXPECT_EQ(lines[i].substr(prefixEnd + 2), records[i]);
+        const auto record = testsupport::ParseDetailedRecord(lines[i]);
+        ASSERT_TRUE(record.has_value()) << lines[i];
+        EXPECT_EQ(record->message, records[i]);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "LogRecord.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -72,8 +73,9 @@ TEST(LogFullDiskTest, RecordThatDoesNotFitLeavesNoFragmentForTheNextRecord) {
     const auto lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(log));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "old");
-    EXPECT_EQ(lines[1].rfind("[p:", 0), 0u) << lines[1].substr(0, 200);
-    EXPECT_EQ(lines[1].substr(lines[1].find("] ") + 2, 100), "after");
+    const auto record = testsupport::ParseDetailedRecord(lines[1]);
+    ASSERT_TRUE(record.has_value()) << lines[1].substr(0, 200);
+    EXPECT_EQ(record->message, "after");
 }
 
 }  // namespace
