@@ -137,6 +137,17 @@ bool OpensForWriting(const std::wstring& path) {
     return true;
 }
 
+// Wine's start /unix does not wait for the Unix program, so its effect is awaited (at most 10 s).
+bool AwaitWritable(const std::wstring& path, bool writable) {
+    for (int i = 0; i < 1000; ++i) {
+        if (OpensForWriting(path) == writable) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return false;
+}
+
 // Makes a file refuse writers for as long as it lives: the read-only attribute where it binds;
 // under Wine as root, where it binds nobody, the Unix file's immutable flag.
 class WriteProtection {
@@ -146,6 +157,7 @@ public:
         if (OpensForWriting(m_path)) {
             SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
             m_immutable = wintest::UnderWine() && wintest::SetUnixImmutable(m_path, true);
+            AwaitWritable(m_path, !m_immutable);
         }
     }
     ~WriteProtection() { Lift(); }
@@ -155,7 +167,8 @@ public:
     bool Holds() const { return !OpensForWriting(m_path); }
     void Lift() {
         if (m_immutable) {
-            m_immutable = !wintest::SetUnixImmutable(m_path, false);
+            m_immutable =
+                !(wintest::SetUnixImmutable(m_path, false) && AwaitWritable(m_path, true));
         }
         SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
     }

@@ -99,7 +99,8 @@ bool UnderWine();
 
 // Under Wine: sets or clears the immutable flag of the Unix file behind path (chattr, run through
 // Wine's start /unix), which refuses writers even to the superuser, for whom Wine's read-only
-// attribute binds nothing. Says only whether chattr could be started: check the file afterwards.
+// attribute binds nothing. Says only whether chattr could be started, and returns without waiting
+// for it: check the file afterwards.
 bool SetUnixImmutable(const std::wstring& path, bool immutable);
 
 // The directory of the running executable; every program of the build lies there.
