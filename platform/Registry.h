@@ -14,6 +14,8 @@ constexpr std::uint32_t kKeyWow64_32Key = 0x0200;  // KEY_WOW64_32KEY
 constexpr long kErrorSuccess = 0;                  // ERROR_SUCCESS
 constexpr long kErrorFileNotFound = 2;             // ERROR_FILE_NOT_FOUND
 constexpr long kErrorMoreData = 234;               // ERROR_MORE_DATA
+constexpr std::uint32_t kRegSz = 1;                // REG_SZ
+constexpr std::uint32_t kRegExpandSz = 2;          // REG_EXPAND_SZ
 
 // RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, access, key)
 long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key);

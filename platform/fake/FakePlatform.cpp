@@ -6,6 +6,7 @@
 #include <iostream>
 #include <new>
 
+#include "Exception.h"
 #include "Quellmark/StandInJournal.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -13,7 +14,6 @@
 #include "platform/CriticalSection.h"
 #include "platform/Culture.h"
 #include "platform/DebugOutput.h"
-#include "Exception.h"
 #include "platform/File.h"
 #include "platform/LastChance.h"
 #include "platform/Process.h"
@@ -221,7 +221,8 @@ bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
         return false;
     }
     const auto found = key->second.find(valueName);
-    if (found == key->second.end() || (found->second.type != 1 && found->second.type != 2)) {
+    if (found == key->second.end() ||
+        (found->second.type != kRegSz && found->second.type != kRegExpandSz)) {
         return false;
     }
     // As RegGetValueW: the text up to its first zero, a missing terminator supplied.
@@ -230,7 +231,7 @@ bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
     for (size_t i = 0; i + 1 < bytes.size() && (bytes[i] != 0 || bytes[i + 1] != 0); i += 2) {
         text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
     }
-    value = found->second.type == 2 ? fake::Expand(text) : text;
+    value = found->second.type == kRegExpandSz ? fake::Expand(text) : text;
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Registry.h"
+
 namespace fake {
 
 enum class Channel { Debug, Log, Licensing, Shell, Com };
@@ -20,11 +22,11 @@ struct Event {
 
 struct RegistryValue {
     std::vector<std::uint8_t> data;  // raw bytes, as RegQueryValueExW would hand them out
-    std::uint32_t type = 1;          // REG_SZ
+    std::uint32_t type = platform::kRegSz;
 };
 
-// A string value: UTF-16 with its terminating zero, REG_SZ unless told (REG_EXPAND_SZ is 2).
-RegistryValue StringValue(const std::wstring& text, std::uint32_t type = 1);
+// A string value: UTF-16 with its terminating zero, REG_SZ unless told.
+RegistryValue StringValue(const std::wstring& text, std::uint32_t type = platform::kRegSz);
 
 struct Platform {
     std::vector<Event> events;

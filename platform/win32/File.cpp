@@ -35,18 +35,22 @@ std::string WithCrLfLineEnds(const std::string& bytes) {
 
 // True when the turn was taken. Polls while someone else holds it and the budgets last; any
 // other refusal (a file system without byte-range locks) gives up at once. Each poll's time is
-// taken from the tick count at its end, so that the coarse ticks add up exactly.
+// taken from the tick count at its end, so that the coarse ticks add up exactly. The size and the
+// clock are read only once the turn has been refused: most records never wait.
 bool TakeTurn(HANDLE file, OVERLAPPED& turn) {
     LARGE_INTEGER size = {};
-    GetFileSizeEx(file, &size);
-    ULONGLONG last = GetTickCount64();
-    for (;;) {
+    ULONGLONG last = 0;
+    for (bool refused = false;; refused = true) {
         if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &turn)) {
             return true;
         }
         if (GetLastError() != ERROR_LOCK_VIOLATION || stalledWaitLeftMs.load() <= 0 ||
             busyWaitLeftMs.load() <= 0) {
             return false;
+        }
+        if (!refused) {
+            GetFileSizeEx(file, &size);
+            last = GetTickCount64();
         }
         Sleep(kPollIntervalMs);
         const ULONGLONG now = GetTickCount64();

@@ -11,6 +11,8 @@ static_assert(kKeyWow64_32Key == KEY_WOW64_32KEY);
 static_assert(kErrorSuccess == ERROR_SUCCESS);
 static_assert(kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(kErrorMoreData == ERROR_MORE_DATA);
+static_assert(kRegSz == REG_SZ);
+static_assert(kRegExpandSz == REG_EXPAND_SZ);
 
 long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key) {
     HKEY opened = nullptr;

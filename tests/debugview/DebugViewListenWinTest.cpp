@@ -171,14 +171,8 @@ int Listener::s_count = 0;
 class ListenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
         ASSERT_TRUE(CreateDirectoryW(m_temp.File(L"logs").c_str(), nullptr));
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_temp.File(L"logs"));
-    }
-    void TearDown() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit64);
     }
 
     // Runs QMLicenseCmd.exe without a debugger, so its debug output goes to the shared buffer;
@@ -200,6 +194,7 @@ protected:
         return messages;
     }
 
+    const wintest::ScopedLicenceManagerKey m_key;
     wintest::TempDirectory m_temp;
 };
 

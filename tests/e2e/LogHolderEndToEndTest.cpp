@@ -105,12 +105,11 @@ private:
 class LogHolderTest : public ::testing::TestWithParam<HolderCase> {
 protected:
     void SetUp() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_logs.Path());
         wintest::WriteFileBytes(m_log, "");
     }
-    void TearDown() override { wintest::DeleteLicenceManagerKey(RegistryView::Bit32); }
 
+    const wintest::ScopedLicenceManagerKey m_key;
     wintest::TempDirectory m_logs;
     const std::wstring m_log = m_logs.File(L"Legacy.log");
     const std::wstring m_journal = m_logs.File(L"journal.txt");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "LicenceManager.h"
 #include "LogRecord.h"
 #include "WinTestSupport.h"
 
@@ -21,9 +22,7 @@ using wintest::RegistryView;
 const char kAllCommandsCompleted[] = "\nAll commands completed successfully.";
 const char kCommandLineHadErrors[] =
     "\nCommand line had errors. Review ERROR output for description.";
-const char kRootUnreadable[] =
-    "The licence manager's directory could not be read: the registry value \"Root\" under "
-    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
+using testsupport::kRootUnreadable;
 
 using wintest::Narrow;
 using wintest::ToUtf8;

@@ -124,11 +124,10 @@ std::string Listed(const std::vector<std::wstring>& modules) {
 class ProgramModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_temp.Path());
     }
-    void TearDown() override { wintest::DeleteLicenceManagerKey(RegistryView::Bit32); }
 
+    const wintest::ScopedLicenceManagerKey m_key;
     wintest::TempDirectory m_temp;
     const std::wstring m_program = wintest::BuildDirectory() + L"\\QMLicenseCmd.exe";
 };

@@ -13,19 +13,18 @@
 #include "Exception.h"
 #include "FakePlatform.h"
 #include "FakeTranscript.h"
+#include "LicenceManager.h"
 #include "entry/RunProgram.h"
 
 namespace {
 
 using Transcript = std::vector<std::string>;
 
-const wchar_t kKey[] = L"SOFTWARE\\Quellmark\\License Manager";
+using testsupport::kLicenceManagerKey;
 const std::string kAllCommandsCompleted = "debug: \nAll commands completed successfully.";
 const std::string kCommandLineHadErrors =
     "debug: \nCommand line had errors. Review ERROR output for description.";
-const std::string kRootUnreadable =
-    "The licence manager's directory could not be read: the registry value \"Root\" under "
-    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quellmark\\License Manager is missing or not a text.";
+const std::string kRootUnreadable = testsupport::kRootUnreadable;
 
 // Every record of the run is detailed and carries the fake process's identity and tag.
 void ExpectFakeIdentity(const testsupport::LogRecord& record) {
@@ -61,7 +60,7 @@ protected:
     void TearDown() override { unsetenv("QM_LICENSING_FAIL"); }
 
     static void SetRoot(const std::wstring& root) {
-        fake::Get().registry[kKey][L"Root"] = fake::StringValue(root);
+        fake::Get().registry[kLicenceManagerKey][L"Root"] = fake::StringValue(root);
     }
 };
 
@@ -97,7 +96,7 @@ TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     EXPECT_EQ(RunTranscript(), expected) << "no key";
 
     fake::Reset();
-    fake::Get().registry[kKey][L"Data"] = fake::StringValue(L"C:\\Logs");
+    fake::Get().registry[kLicenceManagerKey][L"Data"] = fake::StringValue(L"C:\\Logs");
     EXPECT_EQ(RunProgram(L""), 1);
     EXPECT_EQ(RunTranscript(), expected) << "key without Root";
 }

@@ -46,7 +46,6 @@ void RunProbe(const std::string& message) {
 struct Cleanup {
     std::wstring disk;
     ~Cleanup() {
-        wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
         DeleteFileW((disk + L"\\filler.bin").c_str());
         DeleteFileW((disk + L"\\Legacy.log").c_str());
     }
@@ -58,6 +57,7 @@ TEST(LogFullDiskTest, RecordThatDoesNotFitLeavesNoFragmentForTheNextRecord) {
         GTEST_SKIP() << "no small file system mounted at QM_SMALL_DISK (\"" << wintest::ToUtf8(disk)
                      << "\"): mounting a tmpfs needs root";
     }
+    const wintest::ScopedLicenceManagerKey key;
     Cleanup cleanup{disk};
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", disk);
     const std::wstring log = disk + L"\\Legacy.log";

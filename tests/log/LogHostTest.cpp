@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "FakePlatform.h"
+#include "LicenceManager.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/QmLmLogInternals.h"
 
 namespace {
 
-const wchar_t kKey[] = L"SOFTWARE\\Quellmark\\License Manager";
+using testsupport::kLicenceManagerKey;
 const char kTime[] = R"(\[\d{4}\.\d{2}\.\d{2} \d{2}:\d{2}:\d{2}\] )";
 
 std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text, bool terminated = true) {
@@ -28,7 +29,9 @@ std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text, bool terminated =
     return bytes;
 }
 
-void SetData(std::vector<std::uint8_t> bytes) { fake::Get().registry[kKey][L"Data"] = {bytes}; }
+void SetData(std::vector<std::uint8_t> bytes) {
+    fake::Get().registry[kLicenceManagerKey][L"Data"] = {bytes};
+}
 
 std::vector<fake::Event> Appends() {
     std::vector<fake::Event> appends;
@@ -159,7 +162,7 @@ protected:
 TEST_P(RegistryTextTest, ReadsTheValueTextAndClosesTheKey) {
     const RegistryCase& c = GetParam();
     if (c.keyPresent) {
-        fake::Get().registry[kKey][L"Other"] = {Utf16Bytes(L"x")};
+        fake::Get().registry[kLicenceManagerKey][L"Other"] = {Utf16Bytes(L"x")};
     }
     if (c.valuePresent) {
         SetData(c.data);
@@ -191,18 +194,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogHostTest, ThirtyTwoBitViewAddsKeyWow64_32KeyToKeyRead) {
-    fake::Get().registry[kKey][L"Data"] = {Utf16Bytes(L"x")};
+    fake::Get().registry[kLicenceManagerKey][L"Data"] = {Utf16Bytes(L"x")};
     wchar_t buffer[8] = {};
-    EXPECT_TRUE(LogInternals::ReadFromLocalMachineRegistry(kKey, L"Data", buffer, 8, true));
+    EXPECT_TRUE(
+        LogInternals::ReadFromLocalMachineRegistry(kLicenceManagerKey, L"Data", buffer, 8, true));
     EXPECT_EQ(fake::Get().lastAccess, 0x20219u);
     EXPECT_EQ(fake::Get().openKeys, 0);
 }
 
 TEST_F(LogHostTest, TextAndTerminatorMustFitTheCallersBuffer) {
-    fake::Get().registry[kKey][L"Data"] = {Utf16Bytes(L"abc", false)};
+    fake::Get().registry[kLicenceManagerKey][L"Data"] = {Utf16Bytes(L"abc", false)};
     wchar_t buffer[4] = {L'#', L'#', L'#', L'#'};
-    EXPECT_FALSE(LogInternals::ReadFromLocalMachineRegistry(kKey, L"Data", buffer, 3, false));
-    EXPECT_TRUE(LogInternals::ReadFromLocalMachineRegistry(kKey, L"Data", buffer, 4, false));
+    EXPECT_FALSE(
+        LogInternals::ReadFromLocalMachineRegistry(kLicenceManagerKey, L"Data", buffer, 3, false));
+    EXPECT_TRUE(
+        LogInternals::ReadFromLocalMachineRegistry(kLicenceManagerKey, L"Data", buffer, 4, false));
     EXPECT_EQ(std::wstring(buffer), L"abc");
     EXPECT_EQ(fake::Get().openKeys, 0);
 }
@@ -226,7 +232,8 @@ TEST_F(LogHostTest, DataDirectoryIsUsedAsStoredWithLegacyLogAppended) {
 }
 
 TEST_F(LogHostTest, ExpandableDataKeepsItsReferencesUnexpanded) {
-    fake::Get().registry[kKey][L"Data"] = fake::StringValue(L"%TEMP%\\Logs", 2);  // REG_EXPAND_SZ
+    fake::Get().registry[kLicenceManagerKey][L"Data"] =
+        fake::StringValue(L"%TEMP%\\Logs", platform::kRegExpandSz);
     fake::Get().environment[L"TEMP"] = L"C:\\Expanded";
     EXPECT_EQ(LogInternals::GetLogFilePath(), L"%TEMP%\\Logs\\Legacy.log");
 }

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
 #include "platform/Process.h"
+#include "platform/Registry.h"
 #include "platform/TempPath.h"
 
 namespace registrycases {
 
-constexpr std::uint32_t kSz = 1, kExpandSz = 2, kBinary = 3, kDword = 4, kMultiSz = 7;
+constexpr std::uint32_t kSz = platform::kRegSz, kExpandSz = platform::kRegExpandSz, kBinary = 3,
+                        kDword = 4, kMultiSz = 7;
 enum class View { Bit32, Bit64 };
 
 struct Value {
@@ -74,7 +75,7 @@ inline void ExpectByteQueries(const std::wstring& key) {
         {L"Text", 512, platform::kErrorSuccess, textSize, text},
         {L"Text", textSize, platform::kErrorSuccess, textSize, text},
         {L"Text", textSize - 1, platform::kErrorMoreData, textSize, {}},
-        {L"Text", 0, platform::kErrorSuccess, textSize, {}},  // a size query
+        {L"Text", 0, platform::kErrorSuccess, textSize, {}},            // a size query
         {L"Expandable", 512, platform::kErrorSuccess, 48, unexpanded},  // not expanded
         {L"Empty", 512, platform::kErrorSuccess, 0, {}},
         {L"Number", 512, platform::kErrorSuccess, 4, {7, 0, 0, 0}},
@@ -101,10 +102,10 @@ inline void ExpectByteQueries(const std::wstring& key) {
         EXPECT_EQ(platform::RegCloseKey(opened), platform::kErrorSuccess);
     }
     platform::RegistryKey missing = nullptr;
-    EXPECT_EQ(platform::RegOpenLocalMachineKey((key + L"\\Missing").c_str(),
-                                               platform::kKeyRead | platform::kKeyWow64_32Key,
-                                               &missing),
-              platform::kErrorFileNotFound);
+    EXPECT_EQ(
+        platform::RegOpenLocalMachineKey((key + L"\\Missing").c_str(),
+                                         platform::kKeyRead | platform::kKeyWow64_32Key, &missing),
+        platform::kErrorFileNotFound);
 }
 
 inline void ExpectStringQueries(const std::wstring& key) {

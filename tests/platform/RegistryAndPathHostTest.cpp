@@ -1,25 +1,26 @@
 // The fake's registry, temporary directory and image path against the table that the real
 // adapter passes too.
 #include "FakePlatform.h"
+#include "LicenceManager.h"
 #include "RegistryAndPathCases.h"
 
 namespace {
 
 using registrycases::View;
 
-const wchar_t kKey[] = L"SOFTWARE\\Quellmark\\License Manager";
+using testsupport::kLicenceManagerKey;
 
 TEST(RegistryAndPathHostTest, RegistryQueriesAsWindowsAnswersThem) {
     fake::Reset();
     for (const registrycases::Value& value : registrycases::Values()) {
         // The fake holds the one view that this 32-bit program reads: a 64-bit value is not there.
         if (value.view == View::Bit32) {
-            fake::Get().registry[kKey][value.name] = {value.bytes, value.type};
+            fake::Get().registry[kLicenceManagerKey][value.name] = {value.bytes, value.type};
         }
     }
     fake::Get().environment[registrycases::kVariable.name] = registrycases::kVariable.value;
-    registrycases::ExpectByteQueries(kKey);
-    registrycases::ExpectStringQueries(kKey);
+    registrycases::ExpectByteQueries(kLicenceManagerKey);
+    registrycases::ExpectStringQueries(kLicenceManagerKey);
     EXPECT_EQ(fake::Get().openKeys, 0);
 }
 

@@ -84,7 +84,6 @@ std::vector<wchar_t> EnvironmentBlock(const Environment& changes) {
 
 }  // namespace
 
-const wchar_t kLicenceManagerKey[] = L"SOFTWARE\\Quellmark\\License Manager";
 
 TempDirectory::TempDirectory() {
     wchar_t temp[MAX_PATH + 1] = {};

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "LicenceManager.h"
+
 namespace wintest {
 
 // A fresh directory below the temporary directory, removed with everything in it at the end of
@@ -27,7 +29,7 @@ private:
     std::wstring m_path;
 };
 
-extern const wchar_t kLicenceManagerKey[];  // L"SOFTWARE\\Quellmark\\License Manager"
+using testsupport::kLicenceManagerKey;
 
 enum class RegistryView { Bit32, Bit64 };
 
