@@ -19,23 +19,11 @@ const char kUsage[] =
 const DWORD kBound = 30000;  // ms; a wait this long means the listener is stuck, not slow
 const char kTestLine[] = "written by the test, caf\xE9\r\n";  // passed on byte for byte
 
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 std::wstring ThisProgramsName() {
     wchar_t path[MAX_PATH + 1] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
     const std::wstring full = path;
     return full.substr(full.find_last_of(L"\\/") + 1);
-}
-
-bool BufferReadyEventExists() {
-    HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY");
-    if (event == nullptr) {
-        return false;
-    }
-    // Closed at once: a handle of ours would keep the event alive for the next listener.
-    CloseHandle(event);
-    return true;
 }
 
 // The messages "[<processId>] " introduces, each up to and including its CR LF: every message of
@@ -96,7 +84,8 @@ public:
         startup.hStdOutput = out;
         startup.hStdError = err;
         std::wstring commandLine =
-            Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") + L" --listen " + arguments;
+            wintest::Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") + L" --listen " +
+            arguments;
         m_started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
                     CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                    nullptr, &startup, &m_process);
@@ -123,7 +112,7 @@ public:
     // True once the listener has set up the buffer (it creates the BUFFER_READY event last).
     bool WaitUntilListening() const {
         for (DWORD waited = 0; m_started && waited < kBound; waited += 10) {
-            if (BufferReadyEventExists()) {
+            if (wintest::DebugOutputListenerReady()) {
                 return true;
             }
             if (WaitForSingleObject(m_process.hProcess, 10) == WAIT_OBJECT_0) {
@@ -180,7 +169,7 @@ protected:
     DWORD RunProgram() {
         const std::wstring build = wintest::BuildDirectory();
         const wintest::ProcessResult run = wintest::RunProcess(
-            Quoted(build + L"\\QMLicenseCmd.exe") + L" /family F /serialnumber X /s",
+            wintest::Quoted(build + L"\\QMLicenseCmd.exe") + L" /family F /serialnumber X /s",
             {{L"QM_LICENSING_JOURNAL", m_temp.File(L"journal.txt")},
              {L"TMP", m_temp.Path()},
              {L"TEMP", m_temp.Path()}});
@@ -259,8 +248,9 @@ class ProcessFilterTest : public ListenerTest, public ::testing::WithParamInterf
 
 TEST_P(ProcessFilterTest, ShowsOnlyTheNamedProgramInAnyCase) {
     const std::wstring process = GetParam().process;
-    Listener listener(m_temp,
-                      L"--seconds 60" + (process.empty() ? L"" : L" --process " + Quoted(process)));
+    Listener listener(
+        m_temp,
+        L"--seconds 60" + (process.empty() ? L"" : L" --process " + wintest::Quoted(process)));
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     OutputDebugStringA(kTestLine);
     const DWORD program = RunProgram();

@@ -25,19 +25,9 @@ struct Escape {
 
 std::ostream& operator<<(std::ostream& out, const Escape& escape) { return out << escape.failure; }
 
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
 std::wstring ProbeLine(const Escape& escape) {
-    return Quoted(wintest::BuildDirectory() + L"\\LastChanceProbe.exe") + L" " +
+    return wintest::Quoted(wintest::BuildDirectory() + L"\\LastChanceProbe.exe") + L" " +
            wintest::FromUtf8(escape.failure);
-}
-
-bool Listening() {
-    HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY");
-    if (event != nullptr) {
-        CloseHandle(event);  // at once: our handle would keep the event alive after the listener
-    }
-    return event != nullptr;
 }
 
 // The probe without a debugger, with a listener for the probe's name around it: the debug lines
@@ -45,13 +35,14 @@ bool Listening() {
 wintest::ProcessResult RunWithListener(const Escape& escape) {
     wintest::ProcessResult listened;
     std::thread listener([&listened] {
-        listened = wintest::RunProcess(Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") +
-                                       L" --listen --seconds 10 --process LastChanceProbe.exe");
+        listened =
+            wintest::RunProcess(wintest::Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") +
+                                L" --listen --seconds 10 --process LastChanceProbe.exe");
     });
-    for (DWORD waited = 0; !Listening() && waited < kBound; waited += 10) {
+    for (DWORD waited = 0; !wintest::DebugOutputListenerReady() && waited < kBound; waited += 10) {
         Sleep(10);
     }
-    EXPECT_TRUE(Listening()) << "the listener did not start";
+    EXPECT_TRUE(wintest::DebugOutputListenerReady()) << "the listener did not start";
     wintest::ProcessResult run = wintest::RunProcess(ProbeLine(escape));
     listener.join();
     const std::string prefix = "[" + std::to_string(run.processId) + "] ";
@@ -72,10 +63,10 @@ TEST_P(LastChanceTest, EndsWithTheUnhandledExceptionLineAndExitCode1) {
         GTEST_SKIP() << "the probe's text is in code page 1252; the prefix's is " << GetACP();
     }
     const wintest::ProcessResult run =
-        GetParam().structured
-            ? RunWithListener(GetParam())
-            : wintest::RunProcess(Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") + L" " +
-                                  ProbeLine(GetParam()));
+        GetParam().structured ? RunWithListener(GetParam())
+                              : wintest::RunProcess(wintest::Quoted(wintest::BuildDirectory() +
+                                                                    L"\\QMDebugView.exe") +
+                                                    L" " + ProbeLine(GetParam()));
     EXPECT_EQ(wintest::SplitCrLfLines(run.output),
               (std::vector<std::string>{GetParam().line, kCleanUp}));
     EXPECT_EQ(run.exitCode, 1u);

@@ -84,7 +84,6 @@ std::vector<wchar_t> EnvironmentBlock(const Environment& changes) {
 
 }  // namespace
 
-
 TempDirectory::TempDirectory() {
     wchar_t temp[MAX_PATH + 1] = {};
     Check(GetTempPathW(MAX_PATH + 1, temp) != 0, "GetTempPathW");
@@ -226,6 +225,18 @@ bool SetUnixImmutable(const std::wstring& path, bool immutable) {
     HeapFree(GetProcessHeap(), 0, unixPath);
     return RunProcess(command).exitCode == 0;
 }
+
+bool DebugOutputListenerReady() {
+    const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY");
+    if (event == nullptr) {
+        return false;
+    }
+    // Closed at once: a handle of ours would keep the event alive after the listener.
+    CloseHandle(event);
+    return true;
+}
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 

@@ -105,6 +105,13 @@ bool UnderWine();
 // for it: check the file afterwards.
 bool SetUnixImmutable(const std::wstring& path, bool immutable);
 
+// Whether a debug-output listener has set up the session's shared buffer: it creates the
+// DBWIN_BUFFER_READY event last.
+bool DebugOutputListenerReady();
+
+// A path in double quotes, for a command line.
+std::wstring Quoted(const std::wstring& path);
+
 // The directory of the running executable; every program of the build lies there.
 std::wstring BuildDirectory();
 
