@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Exception.h"
@@ -94,15 +93,22 @@ bool Checkable(const std::wstring& secret, const std::vector<std::wstring>& legi
     return true;
 }
 
+// The secrets are the words that the model masks, not those the program masks, so that a word the
+// program fails to mask is still looked for.
 void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform& platform) {
-    const std::vector<std::wstring_view> words = SplitWords(commandLine);
-    const std::vector<bool> masked = FindMaskedWords(words);
+    const std::vector<std::wstring> words = model::Words(commandLine);
+    const std::vector<bool> masked = model::MaskedWords(words);
     std::vector<std::wstring> secrets;
     std::vector<std::wstring> unmaskedWords;
     for (size_t i = 0; i < words.size(); ++i) {
-        (masked[i] ? secrets : unmaskedWords).emplace_back(words[i]);
+        (masked[i] ? secrets : unmaskedWords).push_back(words[i]);
     }
     const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
+    const std::wstring expectedCopy = model::MaskedCopy(commandLine);
+    if (maskedCopy != expectedCopy) {
+        Fail("arguments record differs from the model",
+             fake::ToUtf8(maskedCopy) + ", expected " + fake::ToUtf8(expectedCopy));
+    }
     const std::vector<std::wstring> legitimateTexts = LegitimateTexts(unmaskedWords);
     for (const std::wstring& secret : secrets) {
         if (!Checkable(secret, legitimateTexts)) {

@@ -378,6 +378,16 @@ std::vector<bool> MaskedWords(const std::vector<std::wstring>& words) {
     return masked;
 }
 
+std::wstring MaskedCopy(const std::wstring& text) {
+    const std::vector<std::wstring> words = Words(text);
+    const std::vector<bool> masked = MaskedWords(words);
+    std::wstring copy;
+    for (size_t i = 0; i < words.size(); ++i) {
+        copy += (i == 0 ? L"" : L" ") + (masked[i] ? std::wstring(kMask) : words[i]);
+    }
+    return copy;
+}
+
 std::wstring Fill(const std::wstring& text, const std::wstring& word) {
     std::wstring filled = text;
     const size_t placeholder = filled.find(L"{0}");
