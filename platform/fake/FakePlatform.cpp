@@ -302,6 +302,10 @@ std::wstring ToLowerInvariant(const std::wstring& text) {
 }
 
 bool CurrentLocalTime(std::tm& local) {
+    if (Get().localTime && !Get().refuseLocalTime) {
+        local = *Get().localTime;
+        return true;
+    }
     const std::time_t now = std::time(nullptr);
     const std::tm* converted = std::localtime(&now);
     if (Get().refuseLocalTime || converted == nullptr) {

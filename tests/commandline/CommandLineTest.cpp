@@ -270,6 +270,8 @@ TEST_F(CommandLineTest, LocaleGivesTheClientItsCultureOrIsReportedWithoutFailing
         {L"/locale 99999999999", true, {BadLocale("99999999999"), kCreateClient, kUpdate}},
         {L"/locale 10 31", false, {BadLocale("10"), NotValid("31"), kCreateClient, kUpdate}},
         {L"/locale 0x407", true, {BadLocale("0x407"), kCreateClient, kUpdate}},
+        // The colon follows the 9 in the character set: a digit test one too wide reads 1031.
+        {L"/locale 0:31", true, {BadLocale("0:31"), kCreateClient, kUpdate}},
         {L"/locale +", true, {BadLocale("+"), kCreateClient, kUpdate}},
         {L"/locale \"\"", true, {BadLocale(""), kCreateClient, kUpdate}},
         {L"/locale /s /family F /serialnumber 1",
