@@ -65,6 +65,22 @@ std::uint32_t InvariantLowerCase(std::uint32_t character) {
     static const Mapping kTable[] = {
 #include "InvariantLowerCase.inc"
     };
+    // The first plane by index, since the fuzz run lower-cases every flag name.
+    static const std::vector<std::uint32_t> kFirstPlane = [] {
+        std::vector<std::uint32_t> plane(0x10000);
+        for (std::uint32_t c = 0; c < plane.size(); ++c) {
+            plane[c] = c;
+        }
+        for (const Mapping& m : kTable) {
+            if (m.character < plane.size()) {
+                plane[m.character] = m.lower;
+            }
+        }
+        return plane;
+    }();
+    if (character < kFirstPlane.size()) {
+        return kFirstPlane[character];
+    }
     const Mapping* found =
         std::lower_bound(std::begin(kTable), std::end(kTable), character,
                          [](const Mapping& m, std::uint32_t c) { return m.character < c; });
