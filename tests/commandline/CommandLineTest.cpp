@@ -325,6 +325,16 @@ TEST_F(CommandLineTest, SerialNumbersAreMaskedInErrorTexts) {
         {L"/serialnumber  ABC DEF",
          false,
          {NotValid("********"), NotValid("DEF"), kCreateClient, kUpdate}},
+        // A quoted serial number is read as ever, its first word the serial number and the rest
+        // stray, but every word of it up to the closing quote is hidden.
+        {L"/s /family F /serialnumber \"12 /Foo 34\" 56",
+         false,
+         {NotRecognized("********"), NotValid("********"), NotValid("56"), kCreateClient, kUpdate,
+          kFamily, R"(licensing: ActivateFamilySilently("F", "12", "", "", "", 0))"}},
+        {L"/serialnumber '12 /locale 34'", true, {BadLocale("********"), kCreateClient, kUpdate}},
+        {L"/serialnumber \"12  34",
+         false,
+         {NotValid("********"), NotValid("********"), kCreateClient, kUpdate}},
     });
 }
 
