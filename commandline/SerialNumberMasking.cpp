@@ -66,8 +66,8 @@ std::vector<bool> FindMaskedWords(const std::vector<std::wstring_view>& words) {
         if (serialNumberDue && !word.empty()) {
             masked[i] = true;
             serialNumberDue = false;
-            // A serial number that opens a quote goes on until a word closes it; a quote with
-            // something before its twin at the word's end closes on the word itself.
+            // A serial number that opens a quote goes on until a word closes it. A word such as
+            // "1234" closes its own quote; a lone quote does not.
             const int opening = QuoteIndex(word.front());
             if (opening >= 0 && !(word.size() > 1 && word.back() == word.front())) {
                 openQuote[opening] = true;
