@@ -9,24 +9,38 @@ runs=${RUNS:-31}
 export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
 "$here/tools/prepare-wine-prefix.sh"
 
+# Times one run into $elapsed (microseconds). A run that fails is no measurement: it ends the
+# benchmark, with the run's output.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
 time_one() {
-    local start end
+    local start end status=0
     start=$(date +%s%N)
-    "$here/tools/wine-run" "$@" </dev/null >/dev/null 2>&1 || true
+    "$here/tools/wine-run" "$@" </dev/null >"$output" 2>&1 || status=$?
     end=$(date +%s%N)
-    echo $(( (end - start) / 1000 ))
+    if [ "$status" -ne 0 ]; then
+        echo "full run: $* failed with exit code $status:" >&2
+        cat "$output" >&2
+        exit 1
+    fi
+    elapsed=$(( (end - start) / 1000 ))
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+arguments=(/family F /serialnumber X /s)
 program=() empty=() apartment=()
-for warm in QMLicenseCmd EmptyProgram EmptyApartmentProgram; do  # the file cache
-    time_one "$build/$warm.exe" >/dev/null
-done
+# Warms the file cache. Without arguments QMLicenseCmd.exe would need the "Root" value.
+time_one "$build/QMLicenseCmd.exe" "${arguments[@]}"
+time_one "$build/EmptyProgram.exe"
+time_one "$build/EmptyApartmentProgram.exe"
 for _ in $(seq "$runs"); do
-    program+=("$(time_one "$build/QMLicenseCmd.exe" /family F /serialnumber X /s)")
-    empty+=("$(time_one "$build/EmptyProgram.exe")")
-    apartment+=("$(time_one "$build/EmptyApartmentProgram.exe")")
+    time_one "$build/QMLicenseCmd.exe" "${arguments[@]}"
+    program+=("$elapsed")
+    time_one "$build/EmptyProgram.exe"
+    empty+=("$elapsed")
+    time_one "$build/EmptyApartmentProgram.exe"
+    apartment+=("$elapsed")
 done
 p=$(printf '%s\n' "${program[@]}" | median)
 e=$(printf '%s\n' "${empty[@]}" | median)

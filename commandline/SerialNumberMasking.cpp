@@ -19,6 +19,9 @@ bool IsSerialNumberFlagWord(std::wstring_view word) {
            platform::ToLowerInvariant(std::wstring(word.substr(1))) == kSerialNumberFlagName;
 }
 
+// 0 for a double quote, 1 for an apostrophe, -1 for any other character.
+int QuoteIndex(wchar_t c) { return c == L'"' ? 0 : c == L'\'' ? 1 : -1; }
+
 // The length of the masked copy, so that it is made in one allocation.
 size_t MaskedLength(const std::vector<std::wstring_view>& words, const std::vector<bool>& masked) {
     const std::wstring_view mask = kSerialNumberMask;
@@ -48,12 +51,29 @@ std::vector<std::wstring_view> SplitWords(std::wstring_view text) {
 std::vector<bool> FindMaskedWords(const std::vector<std::wstring_view>& words) {
     std::vector<bool> masked(words.size(), false);
     bool serialNumberDue = false;
+    // The quoted serial numbers still open, by their quote: several may be open at once when a
+    // quoted one holds a serial-number flag word in turn.
+    bool openQuote[2] = {false, false};  // the double quote, the apostrophe
     for (size_t i = 0; i < words.size(); ++i) {
-        if (serialNumberDue && !words[i].empty()) {
+        const std::wstring_view word = words[i];
+        if (openQuote[0] || openQuote[1]) {
+            masked[i] = true;
+            const int closing = word.empty() ? -1 : QuoteIndex(word.back());
+            if (closing >= 0) {
+                openQuote[closing] = false;
+            }
+        }
+        if (serialNumberDue && !word.empty()) {
             masked[i] = true;
             serialNumberDue = false;
+            // A serial number that opens a quote goes on until a word closes it. A word such as
+            // "1234" closes its own quote; a lone quote does not.
+            const int opening = QuoteIndex(word.front());
+            if (opening >= 0 && !(word.size() > 1 && word.back() == word.front())) {
+                openQuote[opening] = true;
+            }
         }
-        if (IsSerialNumberFlagWord(words[i])) {
+        if (IsSerialNumberFlagWord(word)) {
             serialNumberDue = true;
         }
     }

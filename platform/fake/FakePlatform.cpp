@@ -1,9 +1,10 @@
 #include "FakePlatform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <cwctype>
 #include <iostream>
+#include <iterator>
 #include <new>
 
 #include "Exception.h"
@@ -52,6 +53,38 @@ std::wstring Expand(const std::wstring& text) {
         at = close + 1;
     }
     return expanded + text.substr(at);
+}
+
+// A character (a code point) lower-cased as Windows' invariant rules lower it.
+std::uint32_t InvariantLowerCase(std::uint32_t character) {
+    struct Mapping {
+        std::uint32_t character;
+        std::uint32_t lower;
+    };
+    // Every character that Windows' invariant lower-casing changes, in order.
+    static const Mapping kTable[] = {
+#include "InvariantLowerCase.inc"
+    };
+    // The first plane by index, since the fuzz run lower-cases every flag name.
+    static const std::vector<std::uint32_t> kFirstPlane = [] {
+        std::vector<std::uint32_t> plane(0x10000);
+        for (std::uint32_t c = 0; c < plane.size(); ++c) {
+            plane[c] = c;
+        }
+        for (const Mapping& m : kTable) {
+            if (m.character < plane.size()) {
+                plane[m.character] = m.lower;
+            }
+        }
+        return plane;
+    }();
+    if (character < kFirstPlane.size()) {
+        return kFirstPlane[character];
+    }
+    const Mapping* found =
+        std::lower_bound(std::begin(kTable), std::end(kTable), character,
+                         [](const Mapping& m, std::uint32_t c) { return m.character < c; });
+    return found != std::end(kTable) && found->character == character ? found->lower : character;
 }
 
 }  // namespace
@@ -264,17 +297,31 @@ bool CultureNameFromLcid(std::uint32_t lcid, std::wstring& name) {
 }
 
 std::wstring ToLowerInvariant(const std::wstring& text) {
-    // The C library's "C" locale lowers ASCII only; the invariant culture lowers Latin-1 too.
+    // A host text holds a character beyond the first plane as one unit or, taken from UTF-16, as
+    // a pair of surrogates; Windows lower-cases the pair as the character it stands for.
     std::wstring lower;
-    for (const wchar_t c : text) {
-        const bool latin1Capital = c >= L'\u00C0' && c <= L'\u00DE' && c != L'\u00D7';
-        lower += latin1Capital ? static_cast<wchar_t>(c + 0x20)
-                               : static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+    lower.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto unit = static_cast<std::uint32_t>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<std::uint32_t>(text[i + 1]) : 0;
+        if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+            const std::uint32_t character =
+                fake::InvariantLowerCase(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+            lower += static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
+            lower += static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+            ++i;
+        } else {
+            lower += static_cast<wchar_t>(fake::InvariantLowerCase(unit));
+        }
     }
     return lower;
 }
 
 bool CurrentLocalTime(std::tm& local) {
+    if (Get().localTime && !Get().refuseLocalTime) {
+        local = *Get().localTime;
+        return true;
+    }
     const std::time_t now = std::time(nullptr);
     const std::tm* converted = std::localtime(&now);
     if (Get().refuseLocalTime || converted == nullptr) {

@@ -3,6 +3,7 @@
 // Host stand-ins for platform/: they record, in one ordered transcript, what the program did
 // through the platform, and let a test set what the platform reports.
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ struct Platform {
     std::map<std::uint32_t, std::wstring> cultures = {
         {127, L""}, {1031, L"de-DE"}, {1033, L"en-US"}, {1055, L"tr-TR"}};
 
+    std::optional<std::tm> localTime;    // what CurrentLocalTime gives; unset: the real clock's
     bool refuseLocalTime = false;        // CurrentLocalTime fails as a refused conversion does
     bool refuseNarrowing = false;        // NarrowByCodePage throws as a refused conversion does
     bool refuseFileAppend = false;       // AppendToTextFile fails and records nothing

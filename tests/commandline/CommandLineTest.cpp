@@ -270,6 +270,8 @@ TEST_F(CommandLineTest, LocaleGivesTheClientItsCultureOrIsReportedWithoutFailing
         {L"/locale 99999999999", true, {BadLocale("99999999999"), kCreateClient, kUpdate}},
         {L"/locale 10 31", false, {BadLocale("10"), NotValid("31"), kCreateClient, kUpdate}},
         {L"/locale 0x407", true, {BadLocale("0x407"), kCreateClient, kUpdate}},
+        // The colon follows the 9 in the character set: a digit test one too wide reads 1031.
+        {L"/locale 0:31", true, {BadLocale("0:31"), kCreateClient, kUpdate}},
         {L"/locale +", true, {BadLocale("+"), kCreateClient, kUpdate}},
         {L"/locale \"\"", true, {BadLocale(""), kCreateClient, kUpdate}},
         {L"/locale /s /family F /serialnumber 1",
@@ -323,6 +325,16 @@ TEST_F(CommandLineTest, SerialNumbersAreMaskedInErrorTexts) {
         {L"/serialnumber  ABC DEF",
          false,
          {NotValid("********"), NotValid("DEF"), kCreateClient, kUpdate}},
+        // A quoted serial number is read as ever, its first word the serial number and the rest
+        // stray, but every word of it up to the closing quote is hidden.
+        {L"/s /family F /serialnumber \"12 /Foo 34\" 56",
+         false,
+         {NotRecognized("********"), NotValid("********"), NotValid("56"), kCreateClient, kUpdate,
+          kFamily, R"(licensing: ActivateFamilySilently("F", "12", "", "", "", 0))"}},
+        {L"/serialnumber '12 /locale 34'", true, {BadLocale("********"), kCreateClient, kUpdate}},
+        {L"/serialnumber \"12  34",
+         false,
+         {NotValid("********"), NotValid("********"), kCreateClient, kUpdate}},
     });
 }
 

@@ -70,10 +70,11 @@ TEST_F(CommandLineWinTest, LocaleIdentifiersBecomeTheClientsCultureWhenTheSystem
         {L"/locale 7", wintest::UnderWine() ? R"(CreateClient("de-DE"))" : R"(CreateClient("de"))"},
         {L"/locale 31748",  // 0x7C04
          wintest::UnderWine() ? R"(CreateClient("zh-HK"))" : R"(CreateClient("zh-Hant"))"},
-        {L"/locale 0x7C04", R"(CreateClient("fr-CA"))"},    // decimal only
-        {L"/locale -", R"(CreateClient("fr-CA"))"},         // a bare sign is no number
+        {L"/locale 0x7C04", R"(CreateClient("fr-CA"))"},  // decimal only
+        {L"/locale 102:", R"(CreateClient("fr-CA"))"},    // not 1030 (da-DK): ':' is no digit
+        {L"/locale -", R"(CreateClient("fr-CA"))"},       // a bare sign is no number
         {L"/locale +", R"(CreateClient("fr-CA"))"},
-        {L"/locale  /s", R"(CreateClient("fr-CA"))"},       // the empty word between the blanks
+        {L"/locale  /s", R"(CreateClient("fr-CA"))"},  // the empty word between the blanks
         {L"/locale -1", R"(CreateClient("fr-CA"))"},
         {L"/locale abc", R"(CreateClient("fr-CA"))"},
         {L"/locale 99999999999", R"(CreateClient("fr-CA"))"},

@@ -471,6 +471,18 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskingCase{L"/serialnumber  1234", "/serialnumber  ********"},
                       MaskingCase{L"/s /serialnumber", "/s /serialnumber"}));
 
+TEST_F(ProgramTest, QuotedSerialNumberIsHiddenWordByWordInTheRecordsAndTheDebugOutput) {
+    const Outcome run = RunProgram(L"/s /family F /serialnumber \"1234 5678\"");
+    const std::string error = "ERROR: \"********\" is not a valid command line flag or argument.";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.records,
+              (Lines{"Arguments passed: /s /family F /serialnumber ******** ********.", error}));
+    EXPECT_EQ(run.debug, (Lines{error, "Activating a family.", kCommandLineHadErrors}));
+    // The words are read as ever: the first is the serial number, its quote removed.
+    ASSERT_EQ(run.journal.size(), 3u);
+    EXPECT_EQ(run.journal[2], R"(ActivateFamilySilently("F", "1234", "", "", "", 0))");
+}
+
 TEST_F(ProgramTest, CharactersOutsideAsciiAreTruncatedInTheArgumentsRecordOnly) {
     // U+00E9 is in the ANSI code page, U+03C9 is not; U+0100 has a zero low byte.
     const std::wstring family = L"Caf\u00e9\u0100\u03c9";

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Exception.h"
@@ -59,64 +59,98 @@ std::wstring ToLatin1Units(const std::wstring& text) {
 }
 
 // What the program may print about an unmasked word: the word itself, the processed forms a
-// message quotes, and every text around a quoted word.
-std::vector<std::wstring> LegitimateTexts(const std::vector<std::wstring>& unmaskedWords) {
-    std::vector<std::wstring> texts = model::kFixedTexts;
-    std::vector<std::wstring> quotable = {model::kMask};
-    for (const std::wstring& word : unmaskedWords) {
-        texts.push_back(word);
-        quotable.push_back(model::ValueText(word));
-        quotable.push_back(model::ServerName(model::ValueText(word)));
-        if (model::IsFlagWord(word)) {
-            quotable.push_back(model::FlagName(word));
+// message quotes, and every text around a quoted word. The records hold the narrowed text, in which
+// distinct words may become alike, so each text is kept in its narrowed form as well.
+class LegitimateTexts {
+public:
+    explicit LegitimateTexts(const std::vector<std::wstring>& unmaskedWords) {
+        for (const std::wstring& text : model::kFixedTexts) {
+            Add(text);
         }
-    }
-    for (const std::wstring& text : model::kQuotingTexts) {
-        for (const std::wstring& word : quotable) {
-            texts.push_back(model::Fill(text, word));
-        }
-    }
-    return texts;
-}
-
-// A masked word can be looked for only when it occurs nowhere else for another reason; the
-// records hold the narrowed text, in which distinct words may become alike.
-bool Checkable(const std::wstring& secret, const std::vector<std::wstring>& legitimateTexts) {
-    if (secret.empty()) {
-        return false;
-    }
-    for (const std::wstring& text : legitimateTexts) {
-        if (text.find(secret) != std::wstring::npos ||
-            ToLatin1Units(text).find(ToLatin1Units(secret)) != std::wstring::npos) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform& platform) {
-    const std::vector<std::wstring_view> words = SplitWords(commandLine);
-    const std::vector<bool> masked = FindMaskedWords(words);
-    std::vector<std::wstring> secrets;
-    std::vector<std::wstring> unmaskedWords;
-    for (size_t i = 0; i < words.size(); ++i) {
-        (masked[i] ? secrets : unmaskedWords).emplace_back(words[i]);
-    }
-    const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
-    const std::vector<std::wstring> legitimateTexts = LegitimateTexts(unmaskedWords);
-    for (const std::wstring& secret : secrets) {
-        if (!Checkable(secret, legitimateTexts)) {
-            continue;
-        }
-        for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
-            if (fake::FromUtf8(line).find(secret) != std::wstring::npos) {
-                Fail("masked word on the debug output", line);
+        std::vector<std::wstring> quotable = {model::kMask};
+        for (const std::wstring& word : unmaskedWords) {
+            Add(word);
+            quotable.push_back(model::ValueText(word));
+            quotable.push_back(model::ServerName(model::ValueText(word)));
+            if (model::IsFlagWord(word)) {
+                quotable.push_back(model::FlagName(word));
             }
         }
-        for (const std::string& record : platform.Lines(fake::Channel::Log)) {
-            if (FromLatin1(RecordMessage(record)).find(ToLatin1Units(secret)) !=
-                std::wstring::npos) {
-                Fail("masked word in a log record", record);
+        for (const std::wstring& text : model::kQuotingTexts) {
+            for (const std::wstring& word : quotable) {
+                Add(model::Fill(text, word));
+            }
+        }
+    }
+
+    // A masked word can be looked for only when it occurs nowhere else for another reason.
+    bool Hold(const std::wstring& word) const {
+        return m_texts.find(word) != std::wstring::npos ||
+               m_narrowed.find(ToLatin1Units(word)) != std::wstring::npos;
+    }
+
+private:
+    // Each text after a zero unit, which no word holds, so that a match lies within one text.
+    void Add(const std::wstring& text) {
+        m_texts += L'\0';
+        m_texts += text;
+        m_narrowed += L'\0';
+        m_narrowed += ToLatin1Units(text);
+    }
+
+    std::wstring m_texts;
+    std::wstring m_narrowed;
+};
+
+// The secrets are the words that the model masks, not those the program masks, so that a word the
+// program fails to mask is still looked for. A word of a quoted serial number that is read as a
+// licence server name is named on the server's debug line, as any server name is.
+void CheckNoSecretInClear(const std::wstring& commandLine, const model::Outcome& expected,
+                          const fake::Platform& platform) {
+    const std::vector<std::wstring> words = model::Words(commandLine);
+    const std::vector<bool> masked = model::MaskedWords(words);
+    std::set<std::wstring> secrets;
+    std::vector<std::wstring> unmaskedWords;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (masked[i] && !expected.serverNames[i]) {
+            secrets.insert(words[i]);
+        } else {
+            unmaskedWords.push_back(words[i]);
+        }
+    }
+    const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
+    const std::wstring expectedCopy = model::MaskedCopy(commandLine);
+    if (maskedCopy != expectedCopy) {
+        Fail("arguments record differs from the model",
+             fake::ToUtf8(maskedCopy) + ", expected " + fake::ToUtf8(expectedCopy));
+    }
+    secrets.erase(std::wstring());
+    if (secrets.empty()) {
+        return;
+    }
+    const std::vector<std::string> debugLines = platform.Lines(fake::Channel::Debug);
+    const std::vector<std::string> records = platform.Lines(fake::Channel::Log);
+    std::vector<std::wstring> debugTexts;
+    for (const std::string& line : debugLines) {
+        debugTexts.push_back(fake::FromUtf8(line));
+    }
+    std::vector<std::wstring> recordTexts;
+    for (const std::string& record : records) {
+        recordTexts.push_back(FromLatin1(RecordMessage(record)));
+    }
+    const LegitimateTexts legitimate(unmaskedWords);
+    for (const std::wstring& secret : secrets) {
+        if (legitimate.Hold(secret)) {
+            continue;
+        }
+        for (size_t i = 0; i < debugTexts.size(); ++i) {
+            if (debugTexts[i].find(secret) != std::wstring::npos) {
+                Fail("masked word on the debug output", debugLines[i]);
+            }
+        }
+        for (size_t i = 0; i < recordTexts.size(); ++i) {
+            if (recordTexts[i].find(ToLatin1Units(secret)) != std::wstring::npos) {
+                Fail("masked word in a log record", records[i]);
             }
         }
         if (maskedCopy.find(secret) != std::wstring::npos) {
@@ -215,13 +249,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
             Fail("Parse threw", *thrown);
         }
     }
-    CheckAgainstModel(model::Predict(commandLine), fake::Get(), thrown, success,
-                      processor.IsReboot());
+    const model::Outcome expected = model::Predict(commandLine);
+    CheckAgainstModel(expected, fake::Get(), thrown, success, processor.IsReboot());
     if (thrown) {
         return 0;
     }
     CheckDispatch(fake::Get());
     CheckErrorsLoggedFirst(fake::Get());
-    CheckNoSecretInClear(commandLine, fake::Get());
+    CheckNoSecretInClear(commandLine, expected, fake::Get());
     return 0;
 }

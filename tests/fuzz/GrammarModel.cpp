@@ -155,7 +155,9 @@ bool MeansTrue(const std::wstring& value) {
 class Run {
 public:
     explicit Run(const std::wstring& commandLine)
-        : m_words(Words(commandLine)), m_masked(MaskedWords(m_words)) {}
+        : m_words(Words(commandLine)), m_masked(MaskedWords(m_words)) {
+        m_outcome.serverNames.assign(m_words.size(), false);
+    }
 
     Outcome Predict() {
         try {
@@ -214,6 +216,7 @@ private:
                 ConvertLocale(i, value);
                 break;
             case Slot::Server:
+                m_outcome.serverNames[i] = true;
                 AddServer(value);
                 // Only a comma at the end goes on with the list, whatever the next word is.
                 if (!value.empty() && value.back() == L',') {
@@ -365,17 +368,44 @@ std::wstring ServerName(const std::wstring& value) {
 
 std::vector<bool> MaskedWords(const std::vector<std::wstring>& words) {
     std::vector<bool> masked(words.size(), false);
-    bool due = false;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (due && !words[i].empty()) {
-            masked[i] = true;
-            due = false;
+    for (size_t flag = 0; flag < words.size(); ++flag) {
+        if (!IsFlagWord(words[flag]) || FlagName(words[flag]) != L"serialnumber") {
+            continue;
         }
-        if (IsFlagWord(words[i]) && FlagName(words[i]) == L"serialnumber") {
-            due = true;
+        size_t first = flag + 1;
+        while (first < words.size() && words[first].empty()) {
+            ++first;
+        }
+        if (first == words.size()) {
+            continue;
+        }
+        masked[first] = true;
+        // A serial number in quotes: its words run to the first later word that ends with the
+        // quote it began with, unless the first word closes it itself, or to the last word.
+        const std::wstring& opening = words[first];
+        const wchar_t quote = opening[0];
+        const bool quoted = quote == L'"' || quote == L'\'';
+        if (!quoted || (opening.size() >= 2 && opening.back() == quote)) {
+            continue;
+        }
+        for (size_t word = first + 1; word < words.size(); ++word) {
+            masked[word] = true;
+            if (!words[word].empty() && words[word].back() == quote) {
+                break;
+            }
         }
     }
     return masked;
+}
+
+std::wstring MaskedCopy(const std::wstring& text) {
+    const std::vector<std::wstring> words = Words(text);
+    const std::vector<bool> masked = MaskedWords(words);
+    std::wstring copy;
+    for (size_t i = 0; i < words.size(); ++i) {
+        copy += (i == 0 ? L"" : L" ") + (masked[i] ? std::wstring(kMask) : words[i]);
+    }
+    return copy;
 }
 
 std::wstring Fill(const std::wstring& text, const std::wstring& word) {

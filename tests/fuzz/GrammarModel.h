@@ -15,18 +15,24 @@ struct Outcome {
     std::optional<std::string> exception;  // the message, in UTF-8, when Parse is to throw
     bool success = true;
     bool reboot = false;
+    // For each word, whether it was read as a licence server name, which its debug line names.
+    std::vector<bool> serverNames;
 };
 
 Outcome Predict(const std::wstring& commandLine);
 
-// The word-level rules, which the masking check shares.
+// The word-level rules, which the fuzz target's masking check uses too.
 std::vector<std::wstring> Words(const std::wstring& text);
 bool IsFlagWord(const std::wstring& word);
 std::wstring FlagName(const std::wstring& word);   // the flag word as a message quotes it
 std::wstring ValueText(const std::wstring& word);  // the value word as a message quotes it
 std::wstring ServerName(const std::wstring& value);
-// The first non-empty word after each serial-number flag word.
+// The first non-empty word after each serial-number flag word and, when it opens a double quote or
+// an apostrophe, the words after it up to the one that closes the quote.
 std::vector<bool> MaskedWords(const std::vector<std::wstring>& words);
+// The text of the arguments record before narrowing: the words, masked ones as kMask, joined by
+// single blanks.
+std::wstring MaskedCopy(const std::wstring& text);
 
 // The program's texts; in the first ones {0} stands for the word they quote.
 extern const std::vector<std::wstring> kQuotingTexts;

@@ -68,6 +68,32 @@ TEST_F(LogHostTest, EmptyTagLeavesOutTheTagField) {
         << Appends()[0].text;
 }
 
+TEST_F(LogHostTest, TimeFieldIsTheLocalTimeOnA24HourClockPaddedWithZeros) {
+    const struct {
+        int year, month, day, hour, minute, second;
+        const char* field;
+    } cases[] = {
+        {2024, 5, 17, 15, 4, 9, "[2024.05.17 15:04:09] "},
+        {2026, 12, 31, 0, 0, 0, "[2026.12.31 00:00:00] "},
+        {2027, 1, 1, 23, 59, 59, "[2027.01.01 23:59:59] "},
+        {2030, 6, 1, 12, 30, 5, "[2030.06.01 12:30:05] "},
+    };
+    for (const auto& c : cases) {
+        fake::Reset();
+        std::tm local = {};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        fake::Get().localTime = local;
+        LogInternals::WriteRecord(L"L.log", "", "m", true);
+        ASSERT_EQ(Appends().size(), 1u);
+        EXPECT_EQ(Appends()[0].text, "[p:812,t:96]" + std::string(c.field) + "m\n");
+    }
+}
+
 TEST_F(LogHostTest, FailedLocalTimeConversionLeavesOutTheTimeFieldAndItsBlank) {
     fake::Get().refuseLocalTime = true;
     LogInternals::WriteRecord(L"L.log", "Tool.exe *32", "hello", true);

@@ -42,9 +42,17 @@ inline void ExpectInvariantLowerCase() {
         {L"/SerialNUMBER", L"/serialnumber"},
         {L"I", L"i"},  // no dotless i, whatever the culture
         {L"\u00C4\u00D6\u00DC-Id", L"\u00E4\u00F6\u00FC-id"},
+        // Beyond Latin-1: Latin Extended, Greek (no final sigma), a capital whose small letter lies
+        // in Latin-1, and one beyond the first plane, which Windows holds as a pair of surrogates.
+        {L"\u0100\u0391\u03A3\u0178\u2C6F", L"\u0101\u03B1\u03C3\u00FF\u0250"},
+        {L"\U00010400", L"\U00010428"},
+        // Capitals that the invariant rules leave alone: the dotted I, the Kelvin sign, the
+        // capital sharp s.
+        {L"\u0130\u212A\u1E9E", L"\u0130\u212A\u1E9E"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::ToLowerInvariant(c.text), c.lower);
+        EXPECT_EQ(platform::ToLowerInvariant(c.text), c.lower)
+            << ::testing::PrintToString(std::wstring(c.text));
     }
 }
 
