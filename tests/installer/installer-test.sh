@@ -17,7 +17,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 serial=1234-5678
 program_dir="$WINEPREFIX/drive_c/Program Files (x86)/QMInstallerTest"
 product_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\{3F6C2B1A-8D4E-4F70-9A25-6E1D0C7B9F42}'
-vendor_key='HKLM\SOFTWARE\Quellmark'
+licence_manager_key='HKLM\SOFTWARE\Quellmark\License Manager'
 
 # table NAME: a table of the package, without its three header lines.
 table() { msiinfo export "$package" "$1" | tr -d '\r' | tail -n +4; }
@@ -46,16 +46,16 @@ rm -rf "$work"
 mkdir -p "$work/logs"
 journal=$work/journal.txt
 # The log goes to a directory of ours through "Data" (the 32-bit view, as the program reads it),
-# not into the prefix's temporary directory.
-if wine_run reg query "$vendor_key" /reg:32 >/dev/null 2>&1; then
-    fail "$vendor_key exists already; a test before this one left it behind"
-fi
+# not into the prefix's temporary directory. The tests' prefix has the licence manager's key for
+# the tests: made afresh here and removed after, as every Windows test does.
+drop_key() { wine_run reg delete "$licence_manager_key" /reg:32 /f >/dev/null 2>&1 || true; }
 cleanup() {
     wine_run msiexec /x "$(windows_path "$package")" /qn >/dev/null 2>&1 || true
-    wine_run reg delete "$vendor_key" /reg:32 /f >/dev/null 2>&1 || true
+    drop_key
 }
 trap cleanup EXIT
-wine_run reg add "$vendor_key\\License Manager" /v Data /t REG_SZ /d "$(windows_path "$work/logs")" \
+drop_key
+wine_run reg add "$licence_manager_key" /v Data /t REG_SZ /d "$(windows_path "$work/logs")" \
     /reg:32 /f >/dev/null
 
 install() {
