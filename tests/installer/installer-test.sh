@@ -50,7 +50,9 @@ journal=$work/journal.txt
 # the tests: made afresh here and removed after, as every Windows test does.
 drop_key() { wine_run reg delete "$licence_manager_key" /reg:32 /f >/dev/null 2>&1 || true; }
 cleanup() {
-    wine_run msiexec /x "$(windows_path "$package")" /qn >/dev/null 2>&1 || true
+    if [ -e "$program_dir" ]; then
+        wine_run msiexec /x "$(windows_path "$package")" /qn >/dev/null 2>&1 || true
+    fi
     drop_key
 }
 trap cleanup EXIT
