@@ -21,11 +21,10 @@ file(READ ${PROJECT_SOURCE_DIR}/README.md qm_repository_readme)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleaseReadme.md.in ${CMAKE_BINARY_DIR}/release/README.md
                @ONLY)
 
+# install() gives the files fixed modes (programs 755, the README 644) whatever the packer's umask;
+# the ZIP has no directory entries.
 install(TARGETS QMLicenseCmd QMDebugView RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/release/README.md DESTINATION .)
-# Whatever the umask of the one who packs.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_PACKAGE_NAME QMLicenseCmd)
 set(CPACK_PACKAGE_VENDOR Quellmark)
