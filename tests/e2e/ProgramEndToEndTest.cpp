@@ -437,7 +437,9 @@ INSTANTIATE_TEST_SUITE_P(
                        L"/activate Feat 1.0 /serialnumber 1 /s",
                        "/activate Feat 1.0 /serialnumber ******** /s",
                        {"Activating a feature."}}),
-    [](const ::testing::TestParamInfo<LibraryFailure>& testCase) { return testCase.param.operation; });
+    [](const ::testing::TestParamInfo<LibraryFailure>& testCase) {
+        return testCase.param.operation;
+    });
 
 TEST_F(ProgramTest, VersionTheLibraryRefusesEndsTheRunTheSameWay) {
     const Outcome run = RunProgram(L"/component C 1.x");
