@@ -3,18 +3,18 @@
 
 # The release README: a note on the licensing library this build links, then the repository README.
 if(QM_LICENSING_LIBRARY STREQUAL "licensing")
-    set(qm_licensing_note "This build links the project's stand-in licensing library \
-(\`standins/licensing/\`): it shows no wizard and activates nothing. Each call writes a line to \
-the journal that \`QM_LICENSING_JOURNAL\` names, and \`QM_LICENSING_FAIL\` and \
-\`QM_LICENSING_NO_CLIENT\` make it fail on purpose (see \"The licensing library in this build is a \
-stand-in\" below). A build for deployment links the maker's library through the same interface \
-instead: the CMake cache variable \`QM_LICENSING_LIBRARY\` names the library target, the one place \
-to change (see \"Making a release\" below).")
+    set(qm_licensing_note [=[This build links the project's stand-in licensing library
+(`standins/licensing/`): it shows no wizard and activates nothing. Each call writes a line to the
+journal that `QM_LICENSING_JOURNAL` names, and `QM_LICENSING_FAIL` and `QM_LICENSING_NO_CLIENT`
+make it fail on purpose (see "The licensing library in this build is a stand-in" below). A build
+for deployment links the maker's library through the same interface instead: the CMake cache
+variable `QM_LICENSING_LIBRARY` names the library target, the one place to change (see "Making a
+release" below).]=])
 else()
-    set(qm_licensing_note "This build links the licensing library \`${QM_LICENSING_LIBRARY}\`, \
-named by the CMake cache variable \`QM_LICENSING_LIBRARY\`. Where the repository README below \
-speaks of the stand-in and its \`QM_LICENSING_*\` variables, it describes the test build, not this \
-one.")
+    string(CONFIGURE [=[This build links the licensing library `@QM_LICENSING_LIBRARY@`, named by
+the CMake cache variable `QM_LICENSING_LIBRARY`. Where the repository README below speaks of the
+stand-in and its `QM_LICENSING_*` variables, it describes the test build, not this one.]=]
+        qm_licensing_note @ONLY)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 file(READ ${PROJECT_SOURCE_DIR}/README.md qm_repository_readme)
