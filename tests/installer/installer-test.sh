@@ -85,7 +85,7 @@ activates)
         fail "journal: '$(cat "$journal" 2>/dev/null)'"
     grep -qF "Arguments passed: /family Pro /serialnumber ******** /s." "$work/logs/Legacy.log" ||
         fail "no masked arguments record in Legacy.log"
-    # Wine ignores MsiHiddenProperties (Windows writes the property's value as ********).
+    # Wine ignores MsiHiddenProperties, which keeps the value out of the log on Windows.
     grep -qF "Property(S): SERIAL = $serial" "$work/install.log" ||
         fail "the verbose log does not show the serial number as Wine writes it"
     code=0
