@@ -26,7 +26,8 @@ if [ "$case_name" = hides ]; then
     hidden=$(table Property | awk -F'\t' '$1 == "MsiHiddenProperties" { print $2 }')
     [[ ";$hidden;" == *";SERIAL;"* ]] || fail "MsiHiddenProperties is '$hidden', not naming SERIAL"
     read -r type target < <(table CustomAction |
-        awk -F'\t' '$1 == "ActivateLicence" { print $2, $4 }')
+        awk -F'\t' '$1 == "ActivateLicence" { print $2, $4 }') ||
+        fail "the package has no custom action ActivateLicence"
     # 18: a program from an installed file; 1024: deferred; 8192: HideTarget; 64 (ignore the exit
     # code) must be clear.
     (( (type & 63) == 18 )) || fail "custom action type $type does not run an installed file"

@@ -8,7 +8,15 @@ mkdir -p "$work"
 # wixl finds a file only by a relative path: the program and the source side by side.
 cp "$program" "$work/QMLicenseCmd.exe"
 cp "$wxs" "$work/package.wxs"
-(cd "$work" && wixl -o package.msi package.wxs)
+# wixl reports a part it cannot build (an attribute it does not know, a failed assertion) and
+# still exits with 0, leaving that part out of the package: any complaint fails the build.
+status=0
+(cd "$work" && wixl -o package.msi package.wxs) 2>"$work/wixl.err" || status=$?
+if [ $status -ne 0 ] || [ -s "$work/wixl.err" ]; then
+    cat "$work/wixl.err" >&2
+    echo "make-package.sh: wixl could not build all of $wxs" >&2
+    exit 1
+fi
 # wixl drops HideTarget: set the flag (8192) of the custom action's type in its table.
 msiinfo export "$work/package.msi" CustomAction >"$work/CustomAction.idt"
 awk 'BEGIN { FS = OFS = "\t" }
