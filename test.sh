@@ -19,6 +19,7 @@ step ctest --preset host
 tools/skipped-cases.sh build/host
 step ctest --preset win32
 tools/skipped-cases.sh build/win32
+step tools/check-reproducible.sh
 
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
 exit $status

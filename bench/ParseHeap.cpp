@@ -92,6 +92,6 @@ int main() {
         const size_t heap = PeakOfOneRun(commandLine);
         std::printf(
             "heap: %s: peak %zu bytes for a %zu-byte command line: ratio %.2f (goal <= 4)\n",
-            shape.name, heap, bytes, static_cast<double>(heap) / bytes);
+            shape.name, heap, bytes, static_cast<double>(heap) / static_cast<double>(bytes));
     }
 }

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Filter{"EndOfTheName", L"LicenseCmd.exe", false, false},
                       Filter{"FullPath", wintest::BuildDirectory() + L"\\QMLicenseCmd.exe", false,
                              false}),
-    [](const ::testing::TestParamInfo<Filter>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Filter>& testCase) { return testCase.param.name; });
 
 struct BadArguments {
     const char* name;
@@ -311,6 +311,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{"SecondsTwice", L"--seconds 5 --seconds 5"},
                       BadArguments{"ProcessWithoutName", L"--process"},
                       BadArguments{"ProcessEmptyName", L"--process \"\""}),
-    [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadArguments>& testCase) { return testCase.param.name; });
 
 }  // namespace

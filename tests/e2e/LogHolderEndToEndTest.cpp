@@ -174,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HolderCase{"WholeFileShared", Hold::WholeFileShared},
                       HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive},
                       HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle}),
-    [](const ::testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<HolderCase>& testCase) { return testCase.param.name; });
 
 }  // namespace

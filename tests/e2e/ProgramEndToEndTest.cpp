@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                          L"Root", REG_DWORD,
                                                                          &number, sizeof(number));
                                      }}),
-    [](const ::testing::TestParamInfo<UnreadableRoot>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<UnreadableRoot>& testCase) { return testCase.param.name; });
 
 TEST_F(ProgramTest, MissingKeyIsReportedAndLoggedInTheTemporaryDirectory) {
     wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RootLength{"ExpandedJoined260", 260, true, REG_EXPAND_SZ},
                       RootLength{"ExpandedRoot1000", 1000, false, REG_EXPAND_SZ},
                       RootLength{"ExpandedRoot3000", 3000, false, REG_EXPAND_SZ}),
-    [](const ::testing::TestParamInfo<RootLength>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RootLength>& testCase) { return testCase.param.name; });
 
 // --- With arguments -------------------------------------------------------------------------
 
@@ -437,7 +437,9 @@ INSTANTIATE_TEST_SUITE_P(
                        L"/activate Feat 1.0 /serialnumber 1 /s",
                        "/activate Feat 1.0 /serialnumber ******** /s",
                        {"Activating a feature."}}),
-    [](const ::testing::TestParamInfo<LibraryFailure>& info) { return info.param.operation; });
+    [](const ::testing::TestParamInfo<LibraryFailure>& testCase) {
+        return testCase.param.operation;
+    });
 
 TEST_F(ProgramTest, VersionTheLibraryRefusesEndsTheRunTheSameWay) {
     const Outcome run = RunProgram(L"/component C 1.x");

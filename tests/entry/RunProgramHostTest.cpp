@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "std::bad_alloc", "std::bad_alloc"},
                       FunnelCase{"AnythingElse", [] { throw 42; }, "Unknown exception.",
                                  "Unknown exception."}),
-    [](const ::testing::TestParamInfo<FunnelCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FunnelCase>& testCase) { return testCase.param.name; });
 
 TEST_F(RunTest, FunnelReportsNothingWhenTheBranchSucceeds) {
     EXPECT_TRUE(RunInExceptionFunnel([] {}));

@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"Chars260NotTerminated", true, true, Utf16Bytes(k260, false), k260},
         RegistryCase{"Chars261NotTerminated", true, true, Utf16Bytes(k261, false), L""},
         RegistryCase{"Chars261Terminated", true, true, Utf16Bytes(k261), L""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LogHostTest, ThirtyTwoBitViewAddsKeyWow64_32KeyToKeyRead) {
     fake::Get().registry[kLicenceManagerKey][L"Data"] = {Utf16Bytes(L"x")};

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                          wintest::SetLicenceManagerString(RegistryView::Bit64, L"Data", d.data);
                      },
                      TempText, InTemp}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LogLocationTest, FailedTemporaryDirectoryQueryLeavesLoggingOff) {
     // Wine and Windows both refuse a TMP longer than a path may be.

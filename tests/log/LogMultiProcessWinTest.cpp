@@ -87,9 +87,9 @@ TEST_P(LogMultiProcessTest, ProcessesAppendEveryRecordWholeIntoOneLog) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, LogMultiProcessTest,
                          ::testing::Values(Writers{4, 500}, Writers{8, 1000}),
-                         [](const ::testing::TestParamInfo<Writers>& info) {
-                             return std::to_string(info.param.processes) + "x" +
-                                    std::to_string(info.param.recordsEach);
+                         [](const ::testing::TestParamInfo<Writers>& testCase) {
+                             return std::to_string(testCase.param.processes) + "x" +
+                                    std::to_string(testCase.param.recordsEach);
                          });
 
 }  // namespace
