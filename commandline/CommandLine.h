@@ -62,11 +62,13 @@ private:
     // False, with the error reported, when there is no client to call.
     bool HasClient();
 
-    void HandleActivation();
-    void StartLicensingWizardForPackageActivation();
-    void StartLicensingWizardForFamilyActivation();
-    void StartLicensingWizardForComponentActivation();
-    void StartLicensingWizard(const std::wstring& requestName,
+    // The dispatch and the wizard starts are false when the client they needed was missing, which
+    // they have reported: the run did not do what was asked, so Parse reports an error.
+    bool HandleActivation();
+    bool StartLicensingWizardForPackageActivation();
+    bool StartLicensingWizardForFamilyActivation();
+    bool StartLicensingWizardForComponentActivation();
+    bool StartLicensingWizard(const std::wstring& requestName,
                               const std::wstring& requestVersionString,
                               licensing::RequestType requestType);
     void LogError(const std::wstring& errorMessage);

@@ -56,8 +56,12 @@ protected:
         fake::Reset();
         unsetenv("QM_LICENSING_FAIL");
         unsetenv("QM_LICENSING_JOURNAL");
+        unsetenv("QM_LICENSING_NO_CLIENT");
     }
-    void TearDown() override { unsetenv("QM_LICENSING_FAIL"); }
+    void TearDown() override {
+        unsetenv("QM_LICENSING_FAIL");
+        unsetenv("QM_LICENSING_NO_CLIENT");
+    }
 
     static void SetRoot(const std::wstring& root) {
         fake::Get().registry[kLicenceManagerKey][L"Root"] = fake::StringValue(root);
@@ -137,6 +141,17 @@ TEST_F(RunTest, ParseWithErrorsClosesWithTheErrorLineAndStillExitsWithZero) {
               (Transcript{"log: Arguments passed: /bogus.", "log: " + error, "debug: " + error,
                           "licensing: CreateClient(\"en-US\")", "licensing: UpdateSerialNumbers()",
                           kCommandLineHadErrors}));
+}
+
+TEST_F(RunTest, MissingClientClosesWithTheErrorLineAndStillExitsWithZero) {
+    setenv("QM_LICENSING_NO_CLIENT", "1", 1);
+    const std::string error = "ERROR: The client object is null";
+    EXPECT_EQ(RunProgram(L"/family Pro"), 0);
+    EXPECT_EQ(
+        RunTranscript(),
+        (Transcript{"log: Arguments passed: /family Pro.", "licensing: CreateClient(\"en-US\")",
+                    "licensing: UpdateSerialNumbers()", "debug: Activating a family.",
+                    "log: " + error, "debug: " + error, kCommandLineHadErrors}));
 }
 
 TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLine) {
