@@ -4,10 +4,10 @@
 
 #include "commandline/FormatText.h"
 #include "commandline/SerialNumberMasking.h"
+#include "log/DebugChannel.h"
 #include "log/QmLmCommonHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/Culture.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -212,7 +212,7 @@ bool CommandLine::AddServer(std::wstring_view value) {
     const bool listGoesOn = !value.empty() && value.back() == L',';
     m_serverName = listGoesOn ? value.substr(0, value.size() - 1) : value;
     const bool taken = licensing::LicensingEngine::TryAddToServerList(m_serverName);
-    platform::WriteDebugLine(FormatText(taken ? kServerAdded : kServerRefused, m_serverName));
+    DebugChannel::WriteLine(FormatText(taken ? kServerAdded : kServerRefused, m_serverName));
     return listGoesOn;
 }
 
@@ -243,7 +243,7 @@ bool CommandLine::HandleActivation() {
         }
         m_client->StartLicensingWizardForProductActivation(m_product, s_sourceOfActivation);
     } else if (!m_activateFamily.empty()) {
-        platform::WriteDebugLine(kActivatingFamily);
+        DebugChannel::WriteLine(kActivatingFamily);
         if (!m_silentmode || m_activationSerialNumber.empty()) {
             return StartLicensingWizardForFamilyActivation();
         }
@@ -253,10 +253,10 @@ bool CommandLine::HandleActivation() {
         m_client->ActivateFamilySilently(m_activateFamily, m_activationSerialNumber, m_firstName,
                                          m_lastName, m_organizationName, s_sourceOfActivation);
     } else if (!m_activateComponentName.empty()) {
-        platform::WriteDebugLine(kActivatingComponent);
+        DebugChannel::WriteLine(kActivatingComponent);
         return StartLicensingWizardForComponentActivation();
     } else if (!m_activateFeatureName.empty()) {
-        platform::WriteDebugLine(kActivatingFeature);
+        DebugChannel::WriteLine(kActivatingFeature);
         if (!m_silentmode || m_activationSerialNumber.empty()) {
             return StartLicensingWizardForPackageActivation();
         }
@@ -302,5 +302,5 @@ bool CommandLine::StartLicensingWizard(const std::wstring& requestName,
 
 void CommandLine::LogError(const std::wstring& errorMessage) {
     CQmLmCommonHelpers::LogMessage(platform::NarrowByCodePage(errorMessage.c_str()));
-    platform::WriteDebugLine(errorMessage);
+    DebugChannel::WriteLine(errorMessage);
 }

@@ -4,14 +4,14 @@
 #include <exception>
 #include <string>
 
+#include "Exception.h"
 #include "commandline/CommandLine.h"
 #include "commandline/FormatText.h"
 #include "commandline/SerialNumberMasking.h"
+#include "log/DebugChannel.h"
 #include "log/QmLmCommonHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/Com.h"
-#include "platform/DebugOutput.h"
-#include "Exception.h"
 #include "platform/LastChance.h"
 #include "platform/PathJoin.h"
 #include "platform/Registry.h"
@@ -64,11 +64,11 @@ void ProcessCommandLine(const wchar_t* cmdLine) {
         "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine)) + ".");
     CommandLine commandLine;
     if (commandLine.Parse(cmdLine)) {
-        platform::WriteDebugLine(kAllCommandsCompleted);
+        DebugChannel::WriteClosingLine(kAllCommandsCompleted);
         // Read for the record only: a reboot is the user's decision, nothing here acts on it.
         [[maybe_unused]] const bool rebootRequested = commandLine.IsReboot();
     } else {
-        platform::WriteDebugLine(kCommandLineHadErrors);
+        DebugChannel::WriteClosingLine(kCommandLineHadErrors);
     }
 }
 
@@ -93,6 +93,7 @@ Exception AsException(std::exception_ptr escaping) {
 }  // namespace
 
 int RunProgram(const wchar_t* cmdLine) {
+    DebugChannel::BeginRun();
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
     const bool cleanRun = RunInExceptionFunnel([cmdLine] {
         if (cmdLine[0] == L'\0') {
@@ -115,11 +116,12 @@ bool RunInExceptionFunnel(const std::function<void()>& branch) {
 }
 
 void HandleException(const Exception& exception) {
-    platform::WriteDebugLine(FormatText(kExceptionOccurred, exception.Message()));
+    DebugChannel::WriteClosingLine(FormatText(kExceptionOccurred, exception.Message()));
     CQmLmCommonHelpers::LogException(platform::NarrowByCodePage(exception.Message().c_str()));
 }
 
 void CurrentDomain_UnhandledException(std::exception_ptr escaping) {
-    platform::WriteDebugLine(FormatText(kUnhandledException, AsException(escaping).Message()));
+    DebugChannel::WriteClosingLine(
+        FormatText(kUnhandledException, AsException(escaping).Message()));
     platform::ExitAfterCleanUp(1);
 }

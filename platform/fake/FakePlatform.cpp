@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
-#include <iostream>
 #include <new>
 
 #include "Exception.h"
@@ -13,7 +12,6 @@
 #include "platform/Com.h"
 #include "platform/CriticalSection.h"
 #include "platform/Culture.h"
-#include "platform/DebugOutput.h"
 #include "platform/File.h"
 #include "platform/LastChance.h"
 #include "platform/Process.h"
@@ -163,16 +161,6 @@ std::wstring WidenFromAnsiCodePage(const char* text) {
         wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
     }
     return wide;
-}
-
-void WriteDebugLine(const std::wstring& text) {
-    if (!Get().recordEvents) {
-        return;
-    }
-    fake::Record(Channel::Debug, fake::ToUtf8(text));
-    if (Get().echoDebugToStderr) {
-        std::cerr << fake::ToUtf8(text) << std::endl;
-    }
 }
 
 long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key) {

@@ -28,6 +28,11 @@ struct RegistryValue {
 // A string value: UTF-16 with its terminating zero, REG_SZ unless told.
 RegistryValue StringValue(const std::wstring& text, std::uint32_t type = platform::kRegSz);
 
+struct DebugOffer {
+    std::string text;  // UTF-8
+    std::uint32_t timeoutMilliseconds;
+};
+
 struct Platform {
     std::vector<Event> events;
 
@@ -54,8 +59,16 @@ struct Platform {
     bool refuseFileAppend = false;       // AppendToTextFile fails and records nothing
     bool exhaustMemoryOnAppend = false;  // AppendToTextFile throws std::bad_alloc
     int heldLocks = 0;                   // critical sections entered and not yet left
-    bool echoDebugToStderr = false;
-    bool recordEvents = true;  // false keeps the transcript empty (benchmarks)
+    // The debug-output channel. An attached debugger takes every line at once. Without one, the
+    // listener takes a line offered to it debugListenerTakesAfter milliseconds later, or never
+    // (stalled) when that is empty; debugListenerPresent false: no listener's objects exist. Lines
+    // taken are Channel::Debug events; debugOffers holds every offer to the listener.
+    bool debuggerPresent = false;
+    bool debugListenerPresent = true;
+    std::optional<std::uint32_t> debugListenerTakesAfter = 0;
+    std::vector<DebugOffer> debugOffers;
+    bool echoDebugToStderr = false;  // every line taken, also to standard error
+    bool recordEvents = true;        // false keeps the transcript empty (benchmarks)
 
     std::uint32_t processId = 812;
     std::uint32_t threadId = 96;

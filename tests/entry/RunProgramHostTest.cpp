@@ -165,6 +165,52 @@ TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLin
                           "debug: Exception occurred: " + message, "log: [Exception]" + message}));
 }
 
+struct StalledListenerCase {
+    const char* name;
+    const wchar_t* cmdLine;
+    const char* failure;  // QM_LICENSING_FAIL, or null
+    Transcript offered;   // the lines offered to the listener, each as "<timeout ms> <text>"
+};
+
+void PrintTo(const StalledListenerCase& value, std::ostream* out) { *out << value.name; }
+
+class StalledListenerTest : public RunTest,
+                            public ::testing::WithParamInterface<StalledListenerCase> {};
+
+TEST_P(StalledListenerTest, IsOfferedTheFirstLineAndThenOnlyTheClosingLine) {
+    fake::Get().debugListenerTakesAfter = std::nullopt;
+    if (GetParam().failure != nullptr) {
+        setenv("QM_LICENSING_FAIL", GetParam().failure, 1);
+    }
+    RunProgram(GetParam().cmdLine);
+    Transcript offered;
+    for (const fake::DebugOffer& offer : fake::Get().debugOffers) {
+        offered.push_back(std::to_string(offer.timeoutMilliseconds) + " " + offer.text);
+    }
+    EXPECT_EQ(offered, GetParam().offered);
+    EXPECT_EQ(fake::Get().Lines(fake::Channel::Debug), Transcript{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StalledListenerTest,
+    ::testing::Values(
+        StalledListenerCase{
+            "ParseWithErrors",
+            L"/a /b /c",
+            nullptr,
+            {"9000 ERROR: \"a\" is not a recognized command line flag.",
+             "1000 \nCommand line had errors. Review ERROR output for description."}},
+        StalledListenerCase{
+            "ExceptionAfterAnError",
+            L"/a /s",
+            "UpdateSerialNumbers",
+            {"9000 ERROR: \"a\" is not a recognized command line flag.",
+             "1000 Exception occurred: The licensing library failed in UpdateSerialNumbers "
+             "(injected by QM_LICENSING_FAIL)."}},
+        StalledListenerCase{
+            "ExceptionFirst", L"", nullptr, {"10000 Exception occurred: " + kRootUnreadable}}),
+    [](const ::testing::TestParamInfo<StalledListenerCase>& info) { return info.param.name; });
+
 struct MaskingCase {
     const wchar_t* cmdLine;
     const char* record;
