@@ -8,6 +8,7 @@
 #include "commandline/CommandLine.h"
 #include "commandline/FormatText.h"
 #include "commandline/SerialNumberMasking.h"
+#include "entry/ApplicationSearch.h"
 #include "log/DebugChannel.h"
 #include "log/QmLmCommonHelpers.h"
 #include "platform/CodePage.h"
@@ -54,8 +55,14 @@ void OpenLicenceManagerApplication() {
                                             root)) {
         throw Exception(RootUnreadable());
     }
-    const std::wstring application = platform::JoinPath(root, kApplicationFileName);
-    platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
+    // Without a directory, the shell's own search would begin in the current directory, where
+    // whoever starts the run may have put a program of that name; so the search is done here.
+    const std::wstring application =
+        root.empty() ? FindApplicationOutsideTheCurrentDirectory(kApplicationFileName)
+                     : platform::JoinPath(root, kApplicationFileName);
+    if (!application.empty()) {  // none found: as for a missing application, nothing is reported
+        platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
+    }
     platform::CoUninitialize();
 }
 

@@ -202,10 +202,12 @@ long RegCloseKey(RegistryKey key) {
     return kErrorSuccess;
 }
 
-bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
-                              std::wstring& value) {
-    const auto key = Get().registry.find(subKey);
-    if (key == Get().registry.end()) {
+namespace {
+
+bool ReadString(const std::map<std::wstring, std::map<std::wstring, fake::RegistryValue>>& hive,
+                const wchar_t* subKey, const wchar_t* valueName, std::wstring& value) {
+    const auto key = hive.find(subKey);
+    if (key == hive.end()) {
         return false;
     }
     const auto found = key->second.find(valueName);
@@ -221,6 +223,17 @@ bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
     }
     value = found->second.type == kRegExpandSz ? fake::Expand(text) : text;
     return true;
+}
+
+}  // namespace
+
+bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
+                              std::wstring& value) {
+    return ReadString(Get().registry, subKey, valueName, value);
+}
+
+bool ReadCurrentUserString(const wchar_t* subKey, const wchar_t* valueName, std::wstring& value) {
+    return ReadString(Get().currentUserRegistry, subKey, valueName, value);
 }
 
 void ShellExecuteFile(const wchar_t* verb, const wchar_t* file, int showMode) {

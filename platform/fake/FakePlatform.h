@@ -38,12 +38,19 @@ struct Platform {
 
     // The 32-bit view, the only one this 32-bit program reads: keys, then their values.
     std::map<std::wstring, std::map<std::wstring, RegistryValue>> registry;
-    // What REG_EXPAND_SZ references expand to in ReadLocalMachineString32; others stay as written.
+    // HKEY_CURRENT_USER, whose software keys both views share.
+    std::map<std::wstring, std::map<std::wstring, RegistryValue>> currentUserRegistry;
+    // The process's environment variables, also what REG_EXPAND_SZ references expand to; others
+    // stay as written.
     std::map<std::wstring, std::wstring> environment;
     int openKeys = 0;              // opened and not yet closed
     std::uint32_t lastAccess = 0;  // access rights of the last RegOpenLocalMachineKey
 
     std::optional<std::wstring> tempPath = std::wstring(L"C:\\Temp\\");
+    std::wstring systemDirectory = L"C:\\Windows\\system32";
+    std::wstring windowsDirectory = L"C:\\Windows";
+    // The files that exist, by full path in any letter case; directories are not files.
+    std::vector<std::wstring> files;
     std::optional<std::wstring> imagePath = std::wstring(L"C:\\Program Files\\QMLicenseCmd.exe");
     std::optional<bool> wow64 = true;
 

@@ -71,26 +71,43 @@ protected:
 // --- No-argument branch ---------------------------------------------------------------------
 
 struct RootCase {
+    const char* name;
     const wchar_t* root;
-    const char* opened;
+    const wchar_t* onPath;  // a directory on PATH that holds the application, or null
+    const char* opened;     // what the shell is asked to open, or null for nothing
 };
 
-void PrintTo(const RootCase& value, std::ostream* out) { *out << fake::ToUtf8(value.root); }
+void PrintTo(const RootCase& value, std::ostream* out) { *out << value.name; }
 
 class NoArgumentBranchTest : public RunTest, public ::testing::WithParamInterface<RootCase> {};
 
-TEST_P(NoArgumentBranchTest, OpensTheApplicationAtTheJoinedPathAndWritesNoRecord) {
+TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
     SetRoot(GetParam().root);
+    if (GetParam().onPath != nullptr) {
+        fake::Get().environment[L"PATH"] = GetParam().onPath;
+        fake::Get().files.push_back(std::wstring(GetParam().onPath) + L"\\QMLicenseManager.exe");
+    }
+    Transcript expected = {"com: CoInitializeEx 6", "com: CoUninitialize"};
+    if (GetParam().opened != nullptr) {
+        expected.insert(expected.begin() + 1,
+                        std::string("shell: open ") + GetParam().opened + " 5");
+    }
     EXPECT_EQ(RunProgram(L""), 0);
-    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6",
-                                           std::string("shell: open ") + GetParam().opened + " 5",
-                                           "com: CoUninitialize"}));
+    EXPECT_EQ(RunTranscript(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roots, NoArgumentBranchTest,
-                         ::testing::Values(RootCase{L"C:\\QM", "C:\\QM\\QMLicenseManager.exe"},
-                                           RootCase{L"C:\\QM\\", "C:\\QM\\QMLicenseManager.exe"},
-                                           RootCase{L"", "QMLicenseManager.exe"}));
+INSTANTIATE_TEST_SUITE_P(
+    Roots, NoArgumentBranchTest,
+    ::testing::Values(RootCase{"Directory", L"C:\\QM", nullptr, "C:\\QM\\QMLicenseManager.exe"},
+                      RootCase{"DirectoryEndingInABackslash", L"C:\\QM\\", nullptr,
+                               "C:\\QM\\QMLicenseManager.exe"},
+                      // Whether it exists is the shell's business when "Root" names the directory.
+                      RootCase{"DirectoryWithoutTheApplication", L"C:\\QM", L"D:\\Tools",
+                               "C:\\QM\\QMLicenseManager.exe"},
+                      RootCase{"EmptyAndTheApplicationFound", L"", L"D:\\Tools",
+                               "D:\\Tools\\QMLicenseManager.exe"},
+                      RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<RootCase>& info) { return info.param.name; });
 
 TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     const Transcript expected = {"com: CoInitializeEx 6",
