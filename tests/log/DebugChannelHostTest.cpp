@@ -47,11 +47,11 @@ protected:
 };
 
 TEST_P(DebugChannelTest, OffersLinesWithinTheRunsBudget) {
-    const ChannelCase& c = GetParam();
-    fake::Get().debugListenerPresent = c.listener;
-    fake::Get().debugListenerTakesAfter = c.takesAfter;
-    fake::Get().debuggerPresent = c.debugger;
-    for (const Write& write : c.writes) {
+    const ChannelCase& test = GetParam();
+    fake::Get().debugListenerPresent = test.listener;
+    fake::Get().debugListenerTakesAfter = test.takesAfter;
+    fake::Get().debuggerPresent = test.debugger;
+    for (const Write& write : test.writes) {
         const std::wstring text = fake::FromUtf8(write.text);
         write.closing ? DebugChannel::WriteClosingLine(text) : DebugChannel::WriteLine(text);
     }
@@ -59,8 +59,8 @@ TEST_P(DebugChannelTest, OffersLinesWithinTheRunsBudget) {
     for (const fake::DebugOffer& offer : fake::Get().debugOffers) {
         offers.push_back(offer.timeoutMilliseconds);
     }
-    EXPECT_EQ(offers, c.offers);
-    EXPECT_EQ(fake::Get().Lines(fake::Channel::Debug), c.taken);
+    EXPECT_EQ(offers, test.offers);
+    EXPECT_EQ(fake::Get().Lines(fake::Channel::Debug), test.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
