@@ -449,6 +449,14 @@ TEST_F(ProgramTest, ParseWithErrorsReportsEachAndStillDispatches) {
                      "StartLicensingWizard([CheckoutRequest{\"F\", 0.0.0.0, 2}], 0)"}));
 }
 
+TEST_F(ProgramTest, MissingClientIsAnErrorOfTheRun) {
+    const std::string error = "ERROR: The client object is null";
+    const Outcome run = RunProgram(L"/component C 2.1", {{L"QM_LICENSING_NO_CLIENT", L"1"}});
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, (Lines{"Activating a component.", error, kCommandLineHadErrors}));
+    EXPECT_EQ(run.records, (Lines{"Arguments passed: /component C 2.1.", error}));
+}
+
 TEST_F(ProgramTest, TrailingBlankIsKeptAndGivesAnEmptyLastWord) {
     const Outcome run = RunProgram(L"/s ");
     const std::string empty = "ERROR: \"\" is not a valid command line flag or argument.";
