@@ -45,10 +45,11 @@ private:
     void* m_address;
 };
 
-// The writers' mutex, created by the first writer. Made as the system makes it, so that every
-// process of the session may wait for it and release it, whoever created it.
+// The writers' mutex, created by the first writer. Waiting for it and releasing it need only
+// SYNCHRONIZE, all that other writers may grant; made here, it grants that to every process of
+// the session, as the system's own writers make it.
 HANDLE OpenWritersMutex() {
-    HANDLE mutex = ::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, L"DBWinMutex");
+    HANDLE mutex = ::OpenMutexW(SYNCHRONIZE, FALSE, L"DBWinMutex");
     if (mutex != nullptr) {
         return mutex;
     }
