@@ -15,7 +15,8 @@ public:
     CommandLine();
 
     // Reads every word, adds licence servers as it meets them, then creates the client and
-    // dispatches. False when a flag name or a value could not be placed. Called once.
+    // dispatches. False when a flag name or a value could not be placed, or when the dispatch
+    // found no client. Called once.
     bool Parse(const wchar_t* cmdLine);
     bool IsReboot();
 
