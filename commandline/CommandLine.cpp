@@ -4,10 +4,10 @@
 
 #include "commandline/FormatText.h"
 #include "commandline/SerialNumberMasking.h"
+#include "log/DebugChannel.h"
 #include "log/QmLmCommonHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/Culture.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -82,7 +82,9 @@ bool CommandLine::Parse(const wchar_t* cmdLine) {
         }
     }
     m_client = licensing::Client::CreateClient(work.culture);
-    HandleActivation();
+    if (!HandleActivation()) {
+        work.success = false;
+    }
     return work.success;
 }
 
@@ -210,7 +212,7 @@ bool CommandLine::AddServer(std::wstring_view value) {
     const bool listGoesOn = !value.empty() && value.back() == L',';
     m_serverName = listGoesOn ? value.substr(0, value.size() - 1) : value;
     const bool taken = licensing::LicensingEngine::TryAddToServerList(m_serverName);
-    platform::WriteDebugLine(FormatText(taken ? kServerAdded : kServerRefused, m_serverName));
+    DebugChannel::WriteLine(FormatText(taken ? kServerAdded : kServerRefused, m_serverName));
     return listGoesOn;
 }
 
@@ -222,76 +224,83 @@ bool CommandLine::HasClient() {
     return true;
 }
 
-void CommandLine::HandleActivation() {
+bool CommandLine::HandleActivation() {
     licensing::Client::UpdateSerialNumbers();
     if (m_activateAll) {
-        if (HasClient()) {
-            std::shared_ptr<licensing::WizardResponse> response;
-            m_client->StartLicensingWizard(
-                std::vector<licensing::CheckoutRequest>(),
-                licensing::CustomWizardInfo(licensing::WizardMode::ActivateAll, std::nullopt,
-                                            licensing::Version(),
-                                            licensing::WizardStartMode::ActivationPage),
-                licensing::CultureInfo{platform::CurrentUICultureName()}, response);
+        if (!HasClient()) {
+            return false;
         }
+        std::shared_ptr<licensing::WizardResponse> response;
+        m_client->StartLicensingWizard(
+            std::vector<licensing::CheckoutRequest>(),
+            licensing::CustomWizardInfo(licensing::WizardMode::ActivateAll, std::nullopt,
+                                        licensing::Version(),
+                                        licensing::WizardStartMode::ActivationPage),
+            licensing::CultureInfo{platform::CurrentUICultureName()}, response);
     } else if (!m_product.empty()) {
-        if (HasClient()) {
-            m_client->StartLicensingWizardForProductActivation(m_product, s_sourceOfActivation);
+        if (!HasClient()) {
+            return false;
         }
+        m_client->StartLicensingWizardForProductActivation(m_product, s_sourceOfActivation);
     } else if (!m_activateFamily.empty()) {
-        platform::WriteDebugLine(kActivatingFamily);
+        DebugChannel::WriteLine(kActivatingFamily);
         if (!m_silentmode || m_activationSerialNumber.empty()) {
-            StartLicensingWizardForFamilyActivation();
-        } else if (HasClient()) {
-            m_client->ActivateFamilySilently(m_activateFamily, m_activationSerialNumber,
-                                             m_firstName, m_lastName, m_organizationName,
-                                             s_sourceOfActivation);
+            return StartLicensingWizardForFamilyActivation();
         }
+        if (!HasClient()) {
+            return false;
+        }
+        m_client->ActivateFamilySilently(m_activateFamily, m_activationSerialNumber, m_firstName,
+                                         m_lastName, m_organizationName, s_sourceOfActivation);
     } else if (!m_activateComponentName.empty()) {
-        platform::WriteDebugLine(kActivatingComponent);
-        StartLicensingWizardForComponentActivation();
+        DebugChannel::WriteLine(kActivatingComponent);
+        return StartLicensingWizardForComponentActivation();
     } else if (!m_activateFeatureName.empty()) {
-        platform::WriteDebugLine(kActivatingFeature);
+        DebugChannel::WriteLine(kActivatingFeature);
         if (!m_silentmode || m_activationSerialNumber.empty()) {
-            StartLicensingWizardForPackageActivation();
-        } else if (HasClient()) {
-            const std::vector<licensing::PackageActivationRequest> packages = {
-                licensing::PackageActivationRequest(m_activateFeatureName,
-                                                    licensing::Version(m_activateFeatureVersion),
-                                                    m_activationSerialNumber)};
-            m_client->ActivatePackagesSilently(packages, m_firstName, m_lastName,
-                                               m_organizationName, s_sourceOfActivation);
+            return StartLicensingWizardForPackageActivation();
         }
+        if (!HasClient()) {
+            return false;
+        }
+        const std::vector<licensing::PackageActivationRequest> packages = {
+            licensing::PackageActivationRequest(m_activateFeatureName,
+                                                licensing::Version(m_activateFeatureVersion),
+                                                m_activationSerialNumber)};
+        m_client->ActivatePackagesSilently(packages, m_firstName, m_lastName, m_organizationName,
+                                           s_sourceOfActivation);
     }
+    return true;
 }
 
-void CommandLine::StartLicensingWizardForPackageActivation() {
-    StartLicensingWizard(m_activateFeatureName, m_activateFeatureVersion,
-                         licensing::RequestType::FeaturePackage);
+bool CommandLine::StartLicensingWizardForPackageActivation() {
+    return StartLicensingWizard(m_activateFeatureName, m_activateFeatureVersion,
+                                licensing::RequestType::FeaturePackage);
 }
 
-void CommandLine::StartLicensingWizardForFamilyActivation() {
+bool CommandLine::StartLicensingWizardForFamilyActivation() {
     // A family is always requested with this version.
-    StartLicensingWizard(m_activateFamily, L"0.0.0", licensing::RequestType::Family);
+    return StartLicensingWizard(m_activateFamily, L"0.0.0", licensing::RequestType::Family);
 }
 
-void CommandLine::StartLicensingWizardForComponentActivation() {
-    StartLicensingWizard(m_activateComponentName, m_activateComponentVersion,
-                         licensing::RequestType::Component);
+bool CommandLine::StartLicensingWizardForComponentActivation() {
+    return StartLicensingWizard(m_activateComponentName, m_activateComponentVersion,
+                                licensing::RequestType::Component);
 }
 
-void CommandLine::StartLicensingWizard(const std::wstring& requestName,
+bool CommandLine::StartLicensingWizard(const std::wstring& requestName,
                                        const std::wstring& requestVersionString,
                                        licensing::RequestType requestType) {
     if (!HasClient()) {
-        return;
+        return false;
     }
     const std::vector<licensing::CheckoutRequest> requests = {licensing::CheckoutRequest(
         requestName, licensing::Version(requestVersionString), requestType)};
     m_client->StartLicensingWizard(requests, s_sourceOfActivation);
+    return true;
 }
 
 void CommandLine::LogError(const std::wstring& errorMessage) {
     CQmLmCommonHelpers::LogMessage(platform::NarrowByCodePage(errorMessage.c_str()));
-    platform::WriteDebugLine(errorMessage);
+    DebugChannel::WriteLine(errorMessage);
 }

@@ -15,7 +15,8 @@ public:
     CommandLine();
 
     // Reads every word, adds licence servers as it meets them, then creates the client and
-    // dispatches. False when a flag name or a value could not be placed. Called once.
+    // dispatches. False when a flag name or a value could not be placed, or when the dispatch
+    // found no client. Called once.
     bool Parse(const wchar_t* cmdLine);
     bool IsReboot();
 
@@ -62,11 +63,13 @@ private:
     // False, with the error reported, when there is no client to call.
     bool HasClient();
 
-    void HandleActivation();
-    void StartLicensingWizardForPackageActivation();
-    void StartLicensingWizardForFamilyActivation();
-    void StartLicensingWizardForComponentActivation();
-    void StartLicensingWizard(const std::wstring& requestName,
+    // The dispatch and the wizard starts are false when the client they needed was missing, which
+    // they have reported: the run did not do what was asked, so Parse reports an error.
+    bool HandleActivation();
+    bool StartLicensingWizardForPackageActivation();
+    bool StartLicensingWizardForFamilyActivation();
+    bool StartLicensingWizardForComponentActivation();
+    bool StartLicensingWizard(const std::wstring& requestName,
                               const std::wstring& requestVersionString,
                               licensing::RequestType requestType);
     void LogError(const std::wstring& errorMessage);

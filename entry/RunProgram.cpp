@@ -4,14 +4,15 @@
 #include <exception>
 #include <string>
 
+#include "Exception.h"
 #include "commandline/CommandLine.h"
 #include "commandline/FormatText.h"
 #include "commandline/SerialNumberMasking.h"
+#include "entry/ApplicationSearch.h"
+#include "log/DebugChannel.h"
 #include "log/QmLmCommonHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/Com.h"
-#include "platform/DebugOutput.h"
-#include "Exception.h"
 #include "platform/LastChance.h"
 #include "platform/PathJoin.h"
 #include "platform/Registry.h"
@@ -54,8 +55,14 @@ void OpenLicenceManagerApplication() {
                                             root)) {
         throw Exception(RootUnreadable());
     }
-    const std::wstring application = platform::JoinPath(root, kApplicationFileName);
-    platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
+    // Without a directory, the shell's own search would begin in the current directory, where
+    // whoever starts the run may have put a program of that name; so the search is done here.
+    const std::wstring application =
+        root.empty() ? FindApplicationOutsideTheCurrentDirectory(kApplicationFileName)
+                     : platform::JoinPath(root, kApplicationFileName);
+    if (!application.empty()) {  // none found: as for a missing application, nothing is reported
+        platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
+    }
     platform::CoUninitialize();
 }
 
@@ -64,11 +71,11 @@ void ProcessCommandLine(const wchar_t* cmdLine) {
         "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine)) + ".");
     CommandLine commandLine;
     if (commandLine.Parse(cmdLine)) {
-        platform::WriteDebugLine(kAllCommandsCompleted);
+        DebugChannel::WriteClosingLine(kAllCommandsCompleted);
         // Read for the record only: a reboot is the user's decision, nothing here acts on it.
         [[maybe_unused]] const bool rebootRequested = commandLine.IsReboot();
     } else {
-        platform::WriteDebugLine(kCommandLineHadErrors);
+        DebugChannel::WriteClosingLine(kCommandLineHadErrors);
     }
 }
 
@@ -93,6 +100,7 @@ Exception AsException(std::exception_ptr escaping) {
 }  // namespace
 
 int RunProgram(const wchar_t* cmdLine) {
+    DebugChannel::BeginRun();
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
     const bool cleanRun = RunInExceptionFunnel([cmdLine] {
         if (cmdLine[0] == L'\0') {
@@ -115,11 +123,12 @@ bool RunInExceptionFunnel(const std::function<void()>& branch) {
 }
 
 void HandleException(const Exception& exception) {
-    platform::WriteDebugLine(FormatText(kExceptionOccurred, exception.Message()));
+    DebugChannel::WriteClosingLine(FormatText(kExceptionOccurred, exception.Message()));
     CQmLmCommonHelpers::LogException(platform::NarrowByCodePage(exception.Message().c_str()));
 }
 
 void CurrentDomain_UnhandledException(std::exception_ptr escaping) {
-    platform::WriteDebugLine(FormatText(kUnhandledException, AsException(escaping).Message()));
+    DebugChannel::WriteClosingLine(
+        FormatText(kUnhandledException, AsException(escaping).Message()));
     platform::ExitAfterCleanUp(1);
 }

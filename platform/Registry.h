@@ -29,5 +29,7 @@ long RegCloseKey(RegistryKey key);
 // from the 32-bit view of HKEY_LOCAL_MACHINE. False when the key or value is missing, cannot be
 // read, or is not a string.
 bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName, std::wstring& value);
+// The same from HKEY_CURRENT_USER, whose software keys both views share.
+bool ReadCurrentUserString(const wchar_t* subKey, const wchar_t* valueName, std::wstring& value);
 
 }  // namespace platform

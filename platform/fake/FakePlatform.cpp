@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <iostream>
 #include <iterator>
 #include <new>
@@ -14,7 +15,6 @@
 #include "platform/Com.h"
 #include "platform/CriticalSection.h"
 #include "platform/Culture.h"
-#include "platform/DebugOutput.h"
 #include "platform/File.h"
 #include "platform/LastChance.h"
 #include "platform/Process.h"
@@ -198,16 +198,6 @@ std::wstring WidenFromAnsiCodePage(const char* text) {
     return wide;
 }
 
-void WriteDebugLine(const std::wstring& text) {
-    if (!Get().recordEvents) {
-        return;
-    }
-    fake::Record(Channel::Debug, fake::ToUtf8(text));
-    if (Get().echoDebugToStderr) {
-        std::cerr << fake::ToUtf8(text) << std::endl;
-    }
-}
-
 long RegOpenLocalMachineKey(const wchar_t* subKey, std::uint32_t access, RegistryKey* key) {
     Get().lastAccess = access;
     if (Get().registry.count(subKey) == 0) {
@@ -247,10 +237,12 @@ long RegCloseKey(RegistryKey key) {
     return kErrorSuccess;
 }
 
-bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
-                              std::wstring& value) {
-    const auto key = Get().registry.find(subKey);
-    if (key == Get().registry.end()) {
+namespace {
+
+bool ReadString(const std::map<std::wstring, std::map<std::wstring, fake::RegistryValue>>& hive,
+                const wchar_t* subKey, const wchar_t* valueName, std::wstring& value) {
+    const auto key = hive.find(subKey);
+    if (key == hive.end()) {
         return false;
     }
     const auto found = key->second.find(valueName);
@@ -266,6 +258,17 @@ bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
     }
     value = found->second.type == kRegExpandSz ? fake::Expand(text) : text;
     return true;
+}
+
+}  // namespace
+
+bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
+                              std::wstring& value) {
+    return ReadString(Get().registry, subKey, valueName, value);
+}
+
+bool ReadCurrentUserString(const wchar_t* subKey, const wchar_t* valueName, std::wstring& value) {
+    return ReadString(Get().currentUserRegistry, subKey, valueName, value);
 }
 
 void ShellExecuteFile(const wchar_t* verb, const wchar_t* file, int showMode) {

@@ -29,17 +29,29 @@ struct RegistryValue {
 // A string value: UTF-16 with its terminating zero, REG_SZ unless told.
 RegistryValue StringValue(const std::wstring& text, std::uint32_t type = platform::kRegSz);
 
+struct DebugOffer {
+    std::string text;  // UTF-8
+    std::uint32_t timeoutMilliseconds;
+};
+
 struct Platform {
     std::vector<Event> events;
 
     // The 32-bit view, the only one this 32-bit program reads: keys, then their values.
     std::map<std::wstring, std::map<std::wstring, RegistryValue>> registry;
-    // What REG_EXPAND_SZ references expand to in ReadLocalMachineString32; others stay as written.
+    // HKEY_CURRENT_USER, whose software keys both views share.
+    std::map<std::wstring, std::map<std::wstring, RegistryValue>> currentUserRegistry;
+    // The process's environment variables, also what REG_EXPAND_SZ references expand to; others
+    // stay as written.
     std::map<std::wstring, std::wstring> environment;
     int openKeys = 0;              // opened and not yet closed
     std::uint32_t lastAccess = 0;  // access rights of the last RegOpenLocalMachineKey
 
     std::optional<std::wstring> tempPath = std::wstring(L"C:\\Temp\\");
+    std::wstring systemDirectory = L"C:\\Windows\\system32";
+    std::wstring windowsDirectory = L"C:\\Windows";
+    // The files that exist, by full path in any letter case; directories are not files.
+    std::vector<std::wstring> files;
     std::optional<std::wstring> imagePath = std::wstring(L"C:\\Program Files\\QMLicenseCmd.exe");
     std::optional<bool> wow64 = true;
 
@@ -56,8 +68,16 @@ struct Platform {
     bool refuseFileAppend = false;       // AppendToTextFile fails and records nothing
     bool exhaustMemoryOnAppend = false;  // AppendToTextFile throws std::bad_alloc
     int heldLocks = 0;                   // critical sections entered and not yet left
-    bool echoDebugToStderr = false;
-    bool recordEvents = true;  // false keeps the transcript empty (benchmarks)
+    // The debug-output channel. An attached debugger takes every line at once. Without one, the
+    // listener takes a line offered to it debugListenerTakesAfter milliseconds later, or never
+    // (stalled) when that is empty; debugListenerPresent false: no listener's objects exist. Lines
+    // taken are Channel::Debug events; debugOffers holds every offer to the listener.
+    bool debuggerPresent = false;
+    bool debugListenerPresent = true;
+    std::optional<std::uint32_t> debugListenerTakesAfter = 0;
+    std::vector<DebugOffer> debugOffers;
+    bool echoDebugToStderr = false;  // every line taken, also to standard error
+    bool recordEvents = true;        // false keeps the transcript empty (benchmarks)
 
     std::uint32_t processId = 812;
     std::uint32_t threadId = 96;

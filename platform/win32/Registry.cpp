@@ -32,11 +32,12 @@ long RegQueryValueBytes(RegistryKey key, const wchar_t* valueName, std::uint8_t*
 
 long RegCloseKey(RegistryKey key) { return ::RegCloseKey(static_cast<HKEY>(key)); }
 
-bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
-                              std::wstring& value) {
+namespace {
+
+bool ReadString(HKEY root, REGSAM access, const wchar_t* subKey, const wchar_t* valueName,
+                std::wstring& value) {
     HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
-        ERROR_SUCCESS) {
+    if (::RegOpenKeyExW(root, subKey, 0, access, &key) != ERROR_SUCCESS) {
         return false;
     }
     // RegGetValueW expands REG_EXPAND_SZ and guarantees the terminator; the value may grow between
@@ -61,6 +62,17 @@ bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
     }
     value.assign(buffer.data());
     return true;
+}
+
+}  // namespace
+
+bool ReadLocalMachineString32(const wchar_t* subKey, const wchar_t* valueName,
+                              std::wstring& value) {
+    return ReadString(HKEY_LOCAL_MACHINE, KEY_READ | KEY_WOW64_32KEY, subKey, valueName, value);
+}
+
+bool ReadCurrentUserString(const wchar_t* subKey, const wchar_t* valueName, std::wstring& value) {
+    return ReadString(HKEY_CURRENT_USER, KEY_READ, subKey, valueName, value);
 }
 
 }  // namespace platform

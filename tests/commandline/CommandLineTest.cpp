@@ -350,20 +350,21 @@ TEST_F(CommandLineTest, ErrorTextsAreNarrowedForTheLogOnly) {
     });
 }
 
-TEST_F(CommandLineTest, WithoutAClientEveryRequestIsReportedAndNoneIsMade) {
+TEST_F(CommandLineTest, WithoutAClientEveryRequestIsReportedAsAnErrorAndNoneIsMade) {
     setenv("QM_LICENSING_NO_CLIENT", "1", 1);
     RunCases({
-        {L"/all", true, {kCreateClient, kUpdate, kNullClient}},
-        {L"/all P", true, {kCreateClient, kUpdate, kNullClient}},
-        {L"/family F", true, {kCreateClient, kUpdate, kFamily, kNullClient}},
-        {L"/s /family F /serialnumber 1", true, {kCreateClient, kUpdate, kFamily, kNullClient}},
-        {L"/component C", true, {kCreateClient, kUpdate, kComponent, kNullClient}},
-        {L"/activate F", true, {kCreateClient, kUpdate, kFeature, kNullClient}},
+        {L"/all", false, {kCreateClient, kUpdate, kNullClient}},
+        {L"/all P", false, {kCreateClient, kUpdate, kNullClient}},
+        {L"/family F", false, {kCreateClient, kUpdate, kFamily, kNullClient}},
+        {L"/s /family F /serialnumber 1", false, {kCreateClient, kUpdate, kFamily, kNullClient}},
+        {L"/component C", false, {kCreateClient, kUpdate, kComponent, kNullClient}},
+        {L"/activate F", false, {kCreateClient, kUpdate, kFeature, kNullClient}},
         // No request is built, so the version text is never read.
         {L"/s /activate F bad /serialnumber 1",
-         true,
+         false,
          {kCreateClient, kUpdate, kFeature, kNullClient}},
-        {L"/activate F bad", true, {kCreateClient, kUpdate, kFeature, kNullClient}},
+        {L"/activate F bad", false, {kCreateClient, kUpdate, kFeature, kNullClient}},
+        // Nothing to dispatch, so no client is needed and nothing is reported.
         {L"/addservers a", true, {Server("a", true), kCreateClient, kUpdate}},
     });
 }

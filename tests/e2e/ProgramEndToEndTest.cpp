@@ -207,20 +207,85 @@ TEST_F(ProgramTest, ExpandableRootHasItsEnvironmentReferencesExpanded) {
     EXPECT_EQ(commandLine.find("\\\\QMLicenseManager.exe"), std::string::npos) << commandLine;
 }
 
-TEST_F(ProgramTest, EmptyRootHandsTheBareFileNameToTheShellsSearch) {
-    // The shell's search includes the current directory, which the program inherits.
-    InstallApplication();
+// An App Paths entry for the application, in one hive and view, removed before and after.
+class ScopedAppPathsEntry {
+public:
+    ScopedAppPathsEntry(HKEY hive, REGSAM view, const std::wstring& path)
+        : m_hive(hive), m_view(view) {
+        Remove();
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(hive, kKey, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(
+            RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                           static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    ~ScopedAppPathsEntry() { Remove(); }
+    ScopedAppPathsEntry(const ScopedAppPathsEntry&) = delete;
+    ScopedAppPathsEntry& operator=(const ScopedAppPathsEntry&) = delete;
+
+private:
+    static constexpr wchar_t kKey[] =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\QMLicenseManager.exe";
+    void Remove() const { RegDeleteKeyExW(m_hive, kKey, m_view, 0); }
+
+    const HKEY m_hive;
+    const REGSAM m_view;
+};
+
+enum class FoundThrough { Path, MachineAppPaths, UserAppPaths };
+
+struct EmptyRootCase {
+    const char* name;
+    FoundThrough through;
+};
+
+void PrintTo(const EmptyRootCase& value, std::ostream* out) { *out << value.name; }
+
+class EmptyRootTest : public ProgramTest, public ::testing::WithParamInterface<EmptyRootCase> {};
+
+// The shell's own search would begin in the current directory, which the program inherits from
+// whoever starts it. PATH always leads with "." here, the current directory in disguise.
+TEST_P(EmptyRootTest, StartsTheApplicationFoundElsewhereNeverTheOneInTheCurrentDirectory) {
+    const std::wstring planted = m_temp.File(L"current");
+    const std::wstring found = m_temp.File(L"found");
+    for (const std::wstring& directory : {planted, found}) {
+        ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr));
+        InstallApplication(directory);
+    }
+    const std::wstring application = found + L"\\QMLicenseManager.exe";
     SetRoot(L"");
-    const Outcome run = [this] {
-        wintest::ScopedCurrentDirectory inApp(m_app);
-        return RunProgram(L"");
+    std::optional<ScopedAppPathsEntry> entry;
+    if (GetParam().through == FoundThrough::MachineAppPaths) {
+        entry.emplace(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, application);
+    } else if (GetParam().through == FoundThrough::UserAppPaths) {
+        entry.emplace(HKEY_CURRENT_USER, 0, application);
+    }
+    const std::wstring path = GetParam().through == FoundThrough::Path ? L".;" + found : L".";
+    const Outcome run = [&] {
+        wintest::ScopedCurrentDirectory inPlanted(planted);
+        return RunProgram(L"", {{L"PATH", path}});
     }();
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.debug, Lines{});
     EXPECT_EQ(run.records, Lines{});
     std::string commandLine;
-    EXPECT_TRUE(ApplicationStarted(&commandLine));
+    EXPECT_TRUE(ApplicationStarted(&commandLine, found));
+    EXPECT_NE(commandLine.find(ToUtf8(application)), std::string::npos) << commandLine;
+    // The run starts one application at most: once the one found has started, the planted one
+    // is not going to.
+    EXPECT_FALSE(wintest::FileExists(planted + L"\\started.log")) << "the planted one started";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, EmptyRootTest,
+    ::testing::Values(EmptyRootCase{"AbsolutePathEntry", FoundThrough::Path},
+                      EmptyRootCase{"MachineAppPathsIn32BitView", FoundThrough::MachineAppPaths},
+                      EmptyRootCase{"UserAppPaths", FoundThrough::UserAppPaths}),
+    [](const ::testing::TestParamInfo<EmptyRootCase>& info) { return info.param.name; });
 
 TEST_F(ProgramTest, RootWithoutTheApplicationIsNotReported) {
     SetRoot(m_app);
@@ -382,6 +447,14 @@ TEST_F(ProgramTest, ParseWithErrorsReportsEachAndStillDispatches) {
     EXPECT_EQ(run.journal,
               (Lines{"CreateClient(\"" + CurrentCultureName() + "\")", "UpdateSerialNumbers()",
                      "StartLicensingWizard([CheckoutRequest{\"F\", 0.0.0.0, 2}], 0)"}));
+}
+
+TEST_F(ProgramTest, MissingClientIsAnErrorOfTheRun) {
+    const std::string error = "ERROR: The client object is null";
+    const Outcome run = RunProgram(L"/component C 2.1", {{L"QM_LICENSING_NO_CLIENT", L"1"}});
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.debug, (Lines{"Activating a component.", error, kCommandLineHadErrors}));
+    EXPECT_EQ(run.records, (Lines{"Arguments passed: /component C 2.1.", error}));
 }
 
 TEST_F(ProgramTest, TrailingBlankIsKeptAndGivesAnEmptyLastWord) {

@@ -9,13 +9,13 @@
 
 #include "Exception.h"
 #include "entry/RunProgram.h"
-#include "platform/DebugOutput.h"
+#include "log/DebugChannel.h"
 #include "platform/LastChance.h"
 
 namespace {
 
 struct ExitTimeCleanUp {
-    ~ExitTimeCleanUp() { platform::WriteDebugLine(L"probe: exit-time clean-up ran"); }
+    ~ExitTimeCleanUp() { DebugChannel::WriteLine(L"probe: exit-time clean-up ran"); }
 } exitTimeCleanUp;
 
 // A store to reserved memory that is not committed. Not to address 0: Wine maps the page at 0
@@ -47,6 +47,6 @@ int wmain(int argc, wchar_t** argv) {
     } else {
         return 2;
     }
-    platform::WriteDebugLine(L"probe: nothing escaped");
+    DebugChannel::WriteLine(L"probe: nothing escaped");
     return 0;
 }

@@ -56,8 +56,12 @@ protected:
         fake::Reset();
         unsetenv("QM_LICENSING_FAIL");
         unsetenv("QM_LICENSING_JOURNAL");
+        unsetenv("QM_LICENSING_NO_CLIENT");
     }
-    void TearDown() override { unsetenv("QM_LICENSING_FAIL"); }
+    void TearDown() override {
+        unsetenv("QM_LICENSING_FAIL");
+        unsetenv("QM_LICENSING_NO_CLIENT");
+    }
 
     static void SetRoot(const std::wstring& root) {
         fake::Get().registry[kLicenceManagerKey][L"Root"] = fake::StringValue(root);
@@ -67,26 +71,43 @@ protected:
 // --- No-argument branch ---------------------------------------------------------------------
 
 struct RootCase {
+    const char* name;
     const wchar_t* root;
-    const char* opened;
+    const wchar_t* onPath;  // a directory on PATH that holds the application, or null
+    const char* opened;     // what the shell is asked to open, or null for nothing
 };
 
-void PrintTo(const RootCase& value, std::ostream* out) { *out << fake::ToUtf8(value.root); }
+void PrintTo(const RootCase& value, std::ostream* out) { *out << value.name; }
 
 class NoArgumentBranchTest : public RunTest, public ::testing::WithParamInterface<RootCase> {};
 
-TEST_P(NoArgumentBranchTest, OpensTheApplicationAtTheJoinedPathAndWritesNoRecord) {
+TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
     SetRoot(GetParam().root);
+    if (GetParam().onPath != nullptr) {
+        fake::Get().environment[L"PATH"] = GetParam().onPath;
+        fake::Get().files.push_back(std::wstring(GetParam().onPath) + L"\\QMLicenseManager.exe");
+    }
+    Transcript expected = {"com: CoInitializeEx 6", "com: CoUninitialize"};
+    if (GetParam().opened != nullptr) {
+        expected.insert(expected.begin() + 1,
+                        std::string("shell: open ") + GetParam().opened + " 5");
+    }
     EXPECT_EQ(RunProgram(L""), 0);
-    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6",
-                                           std::string("shell: open ") + GetParam().opened + " 5",
-                                           "com: CoUninitialize"}));
+    EXPECT_EQ(RunTranscript(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roots, NoArgumentBranchTest,
-                         ::testing::Values(RootCase{L"C:\\QM", "C:\\QM\\QMLicenseManager.exe"},
-                                           RootCase{L"C:\\QM\\", "C:\\QM\\QMLicenseManager.exe"},
-                                           RootCase{L"", "QMLicenseManager.exe"}));
+INSTANTIATE_TEST_SUITE_P(
+    Roots, NoArgumentBranchTest,
+    ::testing::Values(RootCase{"Directory", L"C:\\QM", nullptr, "C:\\QM\\QMLicenseManager.exe"},
+                      RootCase{"DirectoryEndingInABackslash", L"C:\\QM\\", nullptr,
+                               "C:\\QM\\QMLicenseManager.exe"},
+                      // Whether it exists is the shell's business when "Root" names the directory.
+                      RootCase{"DirectoryWithoutTheApplication", L"C:\\QM", L"D:\\Tools",
+                               "C:\\QM\\QMLicenseManager.exe"},
+                      RootCase{"EmptyAndTheApplicationFound", L"", L"D:\\Tools",
+                               "D:\\Tools\\QMLicenseManager.exe"},
+                      RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<RootCase>& info) { return info.param.name; });
 
 TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     const Transcript expected = {"com: CoInitializeEx 6",
@@ -139,6 +160,17 @@ TEST_F(RunTest, ParseWithErrorsClosesWithTheErrorLineAndStillExitsWithZero) {
                           kCommandLineHadErrors}));
 }
 
+TEST_F(RunTest, MissingClientClosesWithTheErrorLineAndStillExitsWithZero) {
+    setenv("QM_LICENSING_NO_CLIENT", "1", 1);
+    const std::string error = "ERROR: The client object is null";
+    EXPECT_EQ(RunProgram(L"/family Pro"), 0);
+    EXPECT_EQ(
+        RunTranscript(),
+        (Transcript{"log: Arguments passed: /family Pro.", "licensing: CreateClient(\"en-US\")",
+                    "licensing: UpdateSerialNumbers()", "debug: Activating a family.",
+                    "log: " + error, "debug: " + error, kCommandLineHadErrors}));
+}
+
 TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLine) {
     setenv("QM_LICENSING_FAIL", "UpdateSerialNumbers", 1);
     const std::string message =
@@ -149,6 +181,52 @@ TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLin
                           "licensing: UpdateSerialNumbers()",
                           "debug: Exception occurred: " + message, "log: [Exception]" + message}));
 }
+
+struct StalledListenerCase {
+    const char* name;
+    const wchar_t* cmdLine;
+    const char* failure;  // QM_LICENSING_FAIL, or null
+    Transcript offered;   // the lines offered to the listener, each as "<timeout ms> <text>"
+};
+
+void PrintTo(const StalledListenerCase& value, std::ostream* out) { *out << value.name; }
+
+class StalledListenerTest : public RunTest,
+                            public ::testing::WithParamInterface<StalledListenerCase> {};
+
+TEST_P(StalledListenerTest, IsOfferedTheFirstLineAndThenOnlyTheClosingLine) {
+    fake::Get().debugListenerTakesAfter = std::nullopt;
+    if (GetParam().failure != nullptr) {
+        setenv("QM_LICENSING_FAIL", GetParam().failure, 1);
+    }
+    RunProgram(GetParam().cmdLine);
+    Transcript offered;
+    for (const fake::DebugOffer& offer : fake::Get().debugOffers) {
+        offered.push_back(std::to_string(offer.timeoutMilliseconds) + " " + offer.text);
+    }
+    EXPECT_EQ(offered, GetParam().offered);
+    EXPECT_EQ(fake::Get().Lines(fake::Channel::Debug), Transcript{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StalledListenerTest,
+    ::testing::Values(
+        StalledListenerCase{
+            "ParseWithErrors",
+            L"/a /b /c",
+            nullptr,
+            {"9000 ERROR: \"a\" is not a recognized command line flag.",
+             "1000 \nCommand line had errors. Review ERROR output for description."}},
+        StalledListenerCase{
+            "ExceptionAfterAnError",
+            L"/a /s",
+            "UpdateSerialNumbers",
+            {"9000 ERROR: \"a\" is not a recognized command line flag.",
+             "1000 Exception occurred: The licensing library failed in UpdateSerialNumbers "
+             "(injected by QM_LICENSING_FAIL)."}},
+        StalledListenerCase{
+            "ExceptionFirst", L"", nullptr, {"10000 Exception occurred: " + kRootUnreadable}}),
+    [](const ::testing::TestParamInfo<StalledListenerCase>& info) { return info.param.name; });
 
 struct MaskingCase {
     const wchar_t* cmdLine;
