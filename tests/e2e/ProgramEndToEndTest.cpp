@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EmptyRootCase{"AbsolutePathEntry", FoundThrough::Path},
                       EmptyRootCase{"MachineAppPathsIn32BitView", FoundThrough::MachineAppPaths},
                       EmptyRootCase{"UserAppPaths", FoundThrough::UserAppPaths}),
-    [](const ::testing::TestParamInfo<EmptyRootCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EmptyRootCase>& testCase) { return testCase.param.name; });
 
 TEST_F(ProgramTest, RootWithoutTheApplicationIsNotReported) {
     SetRoot(m_app);

@@ -138,6 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
                        Files({L"d:\\qm\\qmlicensemanager.EXE"});
                    },
                    L"D:\\QM\\QMLicenseManager.exe"}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SearchCase>& testCase) { return testCase.param.name; });
 
 }  // namespace

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RootCase{"EmptyAndTheApplicationFound", L"", L"D:\\Tools",
                                "D:\\Tools\\QMLicenseManager.exe"},
                       RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr}),
-    [](const ::testing::TestParamInfo<RootCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RootCase>& testCase) { return testCase.param.name; });
 
 TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     const Transcript expected = {"com: CoInitializeEx 6",
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
              "(injected by QM_LICENSING_FAIL)."}},
         StalledListenerCase{
             "ExceptionFirst", L"", nullptr, {"10000 Exception occurred: " + kRootUnreadable}}),
-    [](const ::testing::TestParamInfo<StalledListenerCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StalledListenerCase>& testCase) { return testCase.param.name; });
 
 struct MaskingCase {
     const wchar_t* cmdLine;

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {a, end, end2},
                     {9000, 10000, 9000},
                     {"a", "end", "end2"}}),
-    [](const ::testing::TestParamInfo<ChannelCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ChannelCase>& testCase) { return testCase.param.name; });
 
 TEST_F(DebugChannelTest, NewRunStartsWithTheWholeBudgetAndItsClosingOffer) {
     fake::Get().debugListenerTakesAfter = kStalled;

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                   wintest::Narrow(L"caf\u00e9 \u03c9 \u0100\r\n", CP_ACP, 0)},
         TakenCase{"LongerThanTheBuffer", std::wstring(5000, L'x'), std::string(4091, 'x')},
         TakenCase{"FillingTheBuffer", std::wstring(4089, L'x'), std::string(4089, 'x') + "\r\n"}),
-    [](const ::testing::TestParamInfo<TakenCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TakenCase>& testCase) { return testCase.param.name; });
 
 TEST_F(DebugOutputWinTest, StalledListenerIsRefusedOnceTheTimeIsUp) {
     const wintest::TestDebugListener listener(wintest::TestDebugListener::kNever);
