@@ -226,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
              "(injected by QM_LICENSING_FAIL)."}},
         StalledListenerCase{
             "ExceptionFirst", L"", nullptr, {"10000 Exception occurred: " + kRootUnreadable}}),
-    [](const ::testing::TestParamInfo<StalledListenerCase>& testCase) { return testCase.param.name; });
+    [](const ::testing::TestParamInfo<StalledListenerCase>& testCase) {
+        return testCase.param.name;
+    });
 
 struct MaskingCase {
     const wchar_t* cmdLine;
