@@ -110,6 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GlobalTakenByAnotherListener", true, 1, L"Global\\DBWIN_DATA_READY",
              ERROR_ALREADY_EXISTS, std::vector<std::wstring>(kBoth.begin(), kBoth.begin() + 5), 0,
              "another listener already takes the debug output (Global\\DBWIN_DATA_READY exists)"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 }  // namespace

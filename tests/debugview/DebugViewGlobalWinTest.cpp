@@ -54,8 +54,8 @@ TEST_P(ListenerGlobalTest, GlobalWritersReachTheOneOutputOnlyWithGlobal) {
 INSTANTIATE_TEST_SUITE_P(Options, ListenerGlobalTest,
                          ::testing::Values(Namespaces{"Global", L"--global --seconds 60", true},
                                            Namespaces{"SessionOnly", L"--seconds 60", false}),
-                         [](const ::testing::TestParamInfo<Namespaces>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<Namespaces>& param) {
+                             return param.param.name;
                          });
 
 }  // namespace

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Filter{"EndOfTheName", L"LicenseCmd.exe", false, false},
                       Filter{"FullPath", wintest::BuildDirectory() + L"\\QMLicenseCmd.exe", false,
                              false}),
-    [](const ::testing::TestParamInfo<Filter>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Filter>& param) { return param.param.name; });
 
 struct BadArguments {
     const char* name;
@@ -185,6 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{"SecondsTwice", L"--seconds 5 --seconds 5"},
                       BadArguments{"ProcessWithoutName", L"--process"},
                       BadArguments{"ProcessEmptyName", L"--process \"\""}),
-    [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadArguments>& param) { return param.param.name; });
 
 }  // namespace

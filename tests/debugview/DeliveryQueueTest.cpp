@@ -14,13 +14,21 @@ TakenMessage Message(uint32_t processId, const std::string& text, uint16_t milli
     return TakenMessage{processId, text, LocalTime{2026, 12, 30, 10, 42, 7, millisecond}};
 }
 
+std::string LinesOf(const std::vector<Delivery>& batch, bool withTime = false) {
+    std::string lines;
+    for (const Delivery& delivery : batch) {
+        lines += DeliveryLines(delivery, withTime);
+    }
+    return lines;
+}
+
 // What the writer would write for everything the queue holds, after it is closed.
 std::string Drain(DeliveryQueue& queue, bool withTime = false) {
     queue.Close();
     std::string lines;
-    Delivery delivery;
-    while (queue.Pop(delivery)) {
-        lines += DeliveryLines(delivery, withTime);
+    std::vector<Delivery> batch;
+    while (queue.PopAll(batch)) {
+        lines += LinesOf(batch, withTime);
     }
     return lines;
 }
@@ -38,17 +46,24 @@ TEST(DeliveryQueueTest, WhenFullCountsTheDroppedAndReportsThemWhereTheyAreMissin
     EXPECT_TRUE(queue.Push(Message(1, "m2", 2)));
     EXPECT_FALSE(queue.Push(Message(1, "m3", 3)));
     EXPECT_FALSE(queue.Push(Message(1, "m4", 4)));
-    Delivery first;
-    ASSERT_TRUE(queue.Pop(first));  // the output moved: room for one
-    EXPECT_EQ(DeliveryLines(first, false), "[1] m1\r\n");
-    EXPECT_TRUE(queue.Push(Message(1, "m5", 5)));
-    EXPECT_FALSE(queue.Push(Message(1, "m6", 6)));
-    EXPECT_EQ(Drain(queue, true),
+    std::vector<Delivery> batch;
+    ASSERT_TRUE(queue.PopAll(batch));  // m1 and m2 in the writer's hand, m3 and m4 dropped
+    EXPECT_EQ(LinesOf(batch, true),
+              "2026-12-30 10:42:07.001 [1] m1\r\n"
               "2026-12-30 10:42:07.002 [1] m2\r\n"
               "2026-12-30 10:42:07.003 [QMDebugView] 2 messages dropped while the output was "
-              "stalled\r\n"
-              "2026-12-30 10:42:07.005 [1] m5\r\n"
-              "2026-12-30 10:42:07.006 [QMDebugView] 1 message dropped while the output was "
+              "stalled\r\n");
+    // While the writer writes that batch, it still counts.
+    EXPECT_FALSE(queue.Push(Message(1, "m5", 5)));
+    ASSERT_TRUE(queue.PopAll(batch));  // the output has moved: only the count is left
+    EXPECT_EQ(LinesOf(batch), "[QMDebugView] 1 message dropped while the output was stalled\r\n");
+    EXPECT_TRUE(queue.Push(Message(1, "m6", 6)));
+    EXPECT_TRUE(queue.Push(Message(1, "m7", 7)));
+    EXPECT_FALSE(queue.Push(Message(1, "m8", 8)));
+    EXPECT_EQ(Drain(queue, true),
+              "2026-12-30 10:42:07.006 [1] m6\r\n"
+              "2026-12-30 10:42:07.007 [1] m7\r\n"
+              "2026-12-30 10:42:07.008 [QMDebugView] 1 message dropped while the output was "
               "stalled\r\n");
 }
 
@@ -60,20 +75,20 @@ TEST(DeliveryQueueTest, TheDefaultHolds4096Messages) {
     EXPECT_FALSE(queue.Push(Message(1, "m")));
 }
 
-TEST(DeliveryQueueTest, PopWaitsForAPushAndEndsWhenClosed) {
+TEST(DeliveryQueueTest, PopAllWaitsForPushesAndEndsWhenClosed) {
     DeliveryQueue queue(4);
-    std::vector<std::string> written;
+    std::string written;
     std::thread writer([&] {
-        Delivery delivery;
-        while (queue.Pop(delivery)) {
-            written.push_back(DeliveryLines(delivery, false));
+        std::vector<Delivery> batch;
+        while (queue.PopAll(batch)) {
+            written += LinesOf(batch);
         }
     });
     queue.Push(Message(3, "x"));
     queue.Push(Message(3, "y"));
     queue.Close();
     writer.join();
-    EXPECT_EQ(written, (std::vector<std::string>{"[3] x\r\n", "[3] y\r\n"}));
+    EXPECT_EQ(written, "[3] x\r\n[3] y\r\n");
 }
 
 }  // namespace

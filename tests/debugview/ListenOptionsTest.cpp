@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         Good{"ValueThatLooksLikeAnOption",
              {L"--output", L"--time", L"--time"},
              Options(0, L"", L"--time", 0, true, false)}),
-    [](const ::testing::TestParamInfo<Good>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Good>& param) { return param.param.name; });
 
 struct Bad {
     const char* name;
@@ -105,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
             {L"--global", L"--seconds", L"1", L"--global"},
             L"--global is given twice"},
         Bad{"OutputTwice", {L"--output", L"a", L"--output", L"b"}, L"--output is given twice"}),
-    [](const ::testing::TestParamInfo<Bad>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Bad>& param) { return param.param.name; });
 
 }  // namespace

@@ -46,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
              "[7] a\r\n[7] " + std::string(kMaxMessageText - 2, 'x') + " [cut]\r\n"},
         Case{"OneShortOfFullIsNotCut", std::string(kMaxMessageText - 1, 'x'),
              "[7] " + std::string(kMaxMessageText - 1, 'x') + "\r\n"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 }  // namespace

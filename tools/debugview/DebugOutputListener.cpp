@@ -67,10 +67,16 @@ bool TakeMessages(DebugOutputChannel& channel, HANDLE stop, const std::wstring& 
     return true;
 }
 
+// Everything queued meanwhile goes out in one write.
 void WriteDeliveries(DeliveryQueue& queue, bool withTime, LineSink& sink) {
-    Delivery delivery;
-    while (queue.Pop(delivery)) {
-        sink.Write(DeliveryLines(delivery, withTime));
+    std::vector<Delivery> batch;
+    std::string lines;
+    while (queue.PopAll(batch)) {
+        lines.clear();
+        for (const Delivery& delivery : batch) {
+            lines += DeliveryLines(delivery, withTime);
+        }
+        sink.Write(lines);
     }
 }
 

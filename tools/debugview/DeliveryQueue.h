@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TimePrefix.h"
 
@@ -27,6 +28,7 @@ struct Delivery {
 
 class DeliveryQueue {
 public:
+    // The messages between taking and writing: those queued and those the writer has in hand.
     static constexpr size_t kCapacity = 4096;
 
     explicit DeliveryQueue(size_t capacity = kCapacity) : m_capacity(capacity) {}
@@ -34,18 +36,24 @@ public:
     // False when the queue is full: the message is counted as dropped.
     bool Push(TakenMessage message);
 
-    // Waits for the next delivery; false once the queue is closed and nothing is left.
-    bool Pop(Delivery& delivery);
+    // Waits for deliveries and takes them all, the count of any dropped after them last; the
+    // batch stays counted against the capacity until the next call. False, with an empty batch,
+    // once the queue is closed and nothing is left.
+    bool PopAll(std::vector<Delivery>& batch);
 
-    // No more pushes: Pop delivers what is left, then reports the end.
+    // No more pushes: PopAll delivers what is left, then reports the end.
     void Close();
 
 private:
+    bool Ready() const { return !m_deliveries.empty() || m_dropped != 0 || m_closed; }
+
     const size_t m_capacity;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<Delivery> m_deliveries;
+    size_t m_inHand = 0;  // messages of the writer's last batch
     uint64_t m_dropped = 0;
     LocalTime m_droppedAt;
     bool m_closed = false;
+    bool m_writerAsleep = false;
 };
