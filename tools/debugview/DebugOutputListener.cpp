@@ -86,17 +86,19 @@ int ListenToDebugOutput(const ListenOptions& options) {
     std::wstring problem;
     const std::vector<std::unique_ptr<DebugOutputChannel>> channels =
         OpenChannels(options, SystemNamedObjects(), problem);
-    const std::unique_ptr<LineSink> sink =
-        channels.empty() ? nullptr : OpenLineSink(options, problem);
-    const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (sink == nullptr || stop == nullptr) {
-        if (stop == nullptr) {
-            problem = L"cannot listen: " + SystemMessage(GetLastError());
-        }
+    std::unique_ptr<LineSink> sink;
+    if (!channels.empty()) {
+        sink = OpenLineSink(options, problem);
+    }
+    if (sink == nullptr) {
         fwprintf(stderr, L"QMDebugView: %ls\n", problem.c_str());
-        if (stop != nullptr) {
-            CloseHandle(stop);
-        }
+        return kRefused;
+    }
+    const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (stop == nullptr) {
+        const DWORD error = GetLastError();
+        fwprintf(stderr, L"QMDebugView: cannot listen: %ls (error %lu)\n",
+                 SystemMessage(error).c_str(), error);
         return kRefused;
     }
     s_stop = stop;

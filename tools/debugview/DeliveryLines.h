@@ -1,7 +1,7 @@
 #pragma once
 
-// The output lines of one delivery: the count of the messages dropped before it, if any, then the
-// lines of its message.
+// The output lines of one delivery: the lines of its message, or the line that counts the
+// messages dropped.
 #include <string>
 
 #include "DeliveryQueue.h"
