@@ -1,23 +1,25 @@
-// QMDebugView.exe --listen under Wine: a listener started as a child with its output in files,
-// writers started without a debugger (QMLicenseCmd.exe, and this test itself through
-// OutputDebugStringA), the listener stopped by Ctrl+C or its time limit. Other tests may
-// write debug output meanwhile, so the checks look at the messages of known process ids only.
+// QMDebugView.exe --listen under Wine with real writers: QMLicenseCmd.exe started without a
+// debugger, and this test itself through OutputDebugStringA.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ListenerHarness.h"
 #include "WinTestSupport.h"
 
 namespace {
 
-using Messages = std::vector<std::string>;
+using viewertest::Lines;
+using viewertest::LinesOf;
+using viewertest::Listener;
 using wintest::RegistryView;
 
 const char kUsage[] =
-    "usage: QMDebugView PROGRAM [ARGS...] | QMDebugView --listen [--seconds N] [--process NAME]";
-const DWORD kBound = 30000;  // ms; a wait this long means the listener is stuck, not slow
+    "usage: QMDebugView PROGRAM [ARGS...] | QMDebugView --listen [--seconds N] [--process NAME] "
+    "[--output FILE [--max-size BYTES]] [--time] [--global]";
 const char kTestLine[] = "written by the test, caf\xE9\r\n";  // passed on byte for byte
+const char kTestLineText[] = "written by the test, caf\xE9";
 
 std::wstring ThisProgramsName() {
     wchar_t path[MAX_PATH + 1] = {};
@@ -25,136 +27,6 @@ std::wstring ThisProgramsName() {
     const std::wstring full = path;
     return full.substr(full.find_last_of(L"\\/") + 1);
 }
-
-// The messages "[<processId>] " introduces, each up to and including its CR LF: every message of
-// the writers here ends in CR LF, and a message of another writer may lack one. The listener adds
-// nothing after a message, so the next one follows at once.
-Messages MessagesOf(const std::string& output, DWORD processId) {
-    const std::string prefix = "[" + std::to_string(processId) + "] ";
-    Messages messages;
-    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at)) {
-        at += prefix.size();
-        const size_t end = output.find("\r\n", at);
-        const size_t stop = end == std::string::npos ? output.size() : end + 2;
-        messages.push_back(output.substr(at, stop - at));
-        EXPECT_TRUE(stop == output.size() || output[stop] == '[') << output.substr(stop);
-        at = stop;
-    }
-    return messages;
-}
-
-BOOL WINAPI IgnoreCtrlEvent(DWORD) { return TRUE; }
-
-// Ctrl+C reaches the processes of a console. Wine starts us with one that cannot take it, so we
-// take a fresh one, once, that the listeners share; standard handles stay where ctest wants them.
-void ShareAFreshConsole() {
-    static const bool done = [] {
-        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-        const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-        FreeConsole();
-        EXPECT_TRUE(AllocConsole()) << "error " << GetLastError();
-        SetStdHandle(STD_INPUT_HANDLE, input);
-        SetStdHandle(STD_OUTPUT_HANDLE, output);
-        SetStdHandle(STD_ERROR_HANDLE, error);
-        // Ours too: the test goes on when it stops a listener.
-        SetConsoleCtrlHandler(IgnoreCtrlEvent, TRUE);
-        return true;
-    }();
-    (void)done;
-}
-
-// QMDebugView.exe --listen ARGS on our console, standard output and error in files; never left
-// running after the test.
-class Listener {
-public:
-    Listener(const wintest::TempDirectory& temp, const std::wstring& arguments)
-        : m_stdout(temp.File(L"listener-" + std::to_wstring(++s_count) + L".out")),
-          m_stderr(m_stdout + L".err") {
-        ShareAFreshConsole();
-        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-        HANDLE out = CreateFileW(m_stdout.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                 CREATE_ALWAYS, 0, nullptr);
-        HANDLE err = CreateFileW(m_stderr.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                 CREATE_ALWAYS, 0, nullptr);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = out;
-        startup.hStdError = err;
-        std::wstring commandLine =
-            wintest::Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") + L" --listen " +
-            arguments;
-        m_started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-                    CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                   nullptr, &startup, &m_process);
-        // Our copies closed, so the writers started later do not inherit them.
-        CloseHandle(out);
-        CloseHandle(err);
-        EXPECT_TRUE(m_started) << "cannot start the listener, error " << GetLastError();
-    }
-
-    ~Listener() {
-        if (m_started) {
-            if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(m_process.hProcess, 99);
-                WaitForSingleObject(m_process.hProcess, kBound);
-            }
-            CloseHandle(m_process.hProcess);
-            CloseHandle(m_process.hThread);
-        }
-    }
-
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-
-    // True once the listener has set up the buffer (it creates the BUFFER_READY event last).
-    bool WaitUntilListening() const {
-        for (DWORD waited = 0; m_started && waited < kBound; waited += 10) {
-            if (wintest::DebugOutputListenerReady()) {
-                return true;
-            }
-            if (WaitForSingleObject(m_process.hProcess, 10) == WAIT_OBJECT_0) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    // Ctrl+C to every process of the console, the listener and us: a process group of its own
-    // would ignore Ctrl+C, and Wine refuses Ctrl+Break. Wine's own Ctrl+C handling exits with 0
-    // too, so under Wine the exit code shows that Ctrl+C ends the listener, not that its handler
-    // did.
-    static bool PressCtrlC() { return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE; }
-
-    // The exit code; a listener still running after the bound is ended and reports 99.
-    DWORD Finish(DWORD bound = kBound) {
-        if (!m_started) {
-            return 99;
-        }
-        if (WaitForSingleObject(m_process.hProcess, bound) == WAIT_TIMEOUT) {
-            ADD_FAILURE() << "the listener did not end within " << bound << " ms";
-            TerminateProcess(m_process.hProcess, 99);
-            WaitForSingleObject(m_process.hProcess, kBound);
-        }
-        DWORD exitCode = 99;
-        GetExitCodeProcess(m_process.hProcess, &exitCode);
-        return exitCode;
-    }
-
-    std::string Output() const { return wintest::ReadFileBytes(m_stdout); }
-    std::string Errors() const { return wintest::ReadFileBytes(m_stderr); }
-
-private:
-    static int s_count;
-    const std::wstring m_stdout;
-    const std::wstring m_stderr;
-    PROCESS_INFORMATION m_process = {};
-    bool m_started = false;
-};
-
-int Listener::s_count = 0;
 
 // The licence manager's key points the program's log at our directory, as in the end-to-end tests.
 class ListenerTest : public ::testing::Test {
@@ -177,10 +49,11 @@ protected:
         return run.processId;
     }
 
-    static const Messages& ProgramMessages() {
-        static const Messages messages = {"Activating a family.\r\n",
-                                          "\nAll commands completed successfully.\r\n"};
-        return messages;
+    // Its closing message begins with a line end, so it gives an empty line first.
+    static const Lines& ProgramLines() {
+        static const Lines lines = {"Activating a family.", "",
+                                    "All commands completed successfully."};
+        return lines;
     }
 
     const wintest::ScopedLicenceManagerKey m_key;
@@ -195,22 +68,23 @@ TEST_F(ListenerTest, ShowsTheProgramsDebugLinesInOrderWithItsProcessIdUntilCtrlC
     ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
-    EXPECT_EQ(MessagesOf(output, first), ProgramMessages()) << output;
-    EXPECT_EQ(MessagesOf(output, second), ProgramMessages()) << output;
+    EXPECT_EQ(LinesOf(output, first), ProgramLines()) << output;
+    EXPECT_EQ(LinesOf(output, second), ProgramLines()) << output;
     EXPECT_LT(output.find("[" + std::to_string(first) + "] "),
               output.find("[" + std::to_string(second) + "] "));
     EXPECT_EQ(listener.Errors(), "");
 }
 
 TEST_F(ListenerTest, MessageThatFillsTheBufferArrivesWhole) {
-    // The buffer holds the process id, then up to 4091 bytes and the terminating zero.
+    // The buffer holds the process id, then up to 4091 bytes and the terminating zero; this one
+    // ends in its line end, so it is not marked as cut.
     const std::string message = std::string(4089, 'x') + "\r\n";
     Listener listener(m_temp, L"--seconds 60");
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     OutputDebugStringA(message.c_str());
     ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
-    EXPECT_EQ(MessagesOf(listener.Output(), GetCurrentProcessId()), Messages{message});
+    EXPECT_EQ(LinesOf(listener.Output(), GetCurrentProcessId()), Lines{std::string(4089, 'x')});
 }
 
 TEST_F(ListenerTest, TimeLimitEndsItCleanly) {
@@ -232,7 +106,7 @@ TEST_F(ListenerTest, SecondListenerIsRefusedAndTheFirstListensOn) {
     OutputDebugStringA(kTestLine);
     ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(first.Finish(), 0u);
-    EXPECT_EQ(MessagesOf(first.Output(), GetCurrentProcessId()), Messages{kTestLine});
+    EXPECT_EQ(LinesOf(first.Output(), GetCurrentProcessId()), Lines{kTestLineText});
 }
 
 struct Filter {
@@ -258,10 +132,10 @@ TEST_P(ProcessFilterTest, ShowsOnlyTheNamedProgramInAnyCase) {
     ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
-    EXPECT_EQ(MessagesOf(output, program), GetParam().showsProgram ? ProgramMessages() : Messages{})
+    EXPECT_EQ(LinesOf(output, program), GetParam().showsProgram ? ProgramLines() : Lines{})
         << output;
-    EXPECT_EQ(MessagesOf(output, GetCurrentProcessId()),
-              GetParam().showsTest ? (Messages{kTestLine, kTestLine}) : Messages{})
+    EXPECT_EQ(LinesOf(output, GetCurrentProcessId()),
+              GetParam().showsTest ? (Lines{kTestLineText, kTestLineText}) : Lines{})
         << output;
 }
 

@@ -226,8 +226,8 @@ bool SetUnixImmutable(const std::wstring& path, bool immutable) {
     return RunProcess(command).exitCode == 0;
 }
 
-bool DebugOutputListenerReady() {
-    const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY");
+bool DebugOutputListenerReady(const std::wstring& prefix) {
+    const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, (prefix + L"DBWIN_BUFFER_READY").c_str());
     if (event == nullptr) {
         return false;
     }

@@ -105,9 +105,9 @@ bool UnderWine();
 // for it: check the file afterwards.
 bool SetUnixImmutable(const std::wstring& path, bool immutable);
 
-// Whether a debug-output listener has set up the session's shared buffer: it creates the
-// DBWIN_BUFFER_READY event last.
-bool DebugOutputListenerReady();
+// Whether a debug-output listener has set up the shared buffer of the session (prefix L"") or of
+// the Global\ namespace (prefix L"Global\\"): it creates the DBWIN_BUFFER_READY event last.
+bool DebugOutputListenerReady(const std::wstring& prefix = L"");
 
 // A path in double quotes, for a command line.
 std::wstring Quoted(const std::wstring& path);

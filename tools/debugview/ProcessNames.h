@@ -3,6 +3,7 @@
 // The executable file names of the processes that write debug output, looked up once per process.
 #include <windows.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -15,12 +16,16 @@ public:
 
     // The file name of the process's executable ("QMLicenseCmd.exe"), or empty when the process
     // cannot be opened (it has already ended, or we may not look at it).
-    const std::wstring& NameOf(DWORD processId);
+    std::wstring NameOf(DWORD processId);
+
+    // How many processes are held open; those that have ended are let go.
+    size_t Held() const { return m_known.size(); }
 
 private:
     struct Known {
-        HANDLE process;  // held open, so the id is not given to another process during the run
+        HANDLE process;  // held open, so the id is not given to another process meanwhile
         std::wstring name;
     };
+    void ForgetEnded();
     std::map<DWORD, Known> m_known;
 };

@@ -1,6 +1,7 @@
 // QMDebugView PROGRAM [ARGS...]: runs PROGRAM as its debuggee and copies every debug-output
 // message of it to standard output, byte for byte and in order; exits with PROGRAM's exit code.
-// QMDebugView --listen [--seconds N] [--process NAME]: shows what other processes write.
+// QMDebugView --listen [--seconds N] [--process NAME] [--output FILE [--max-size BYTES]] [--time]
+// [--global]: shows what other processes write, a line for each line of a message.
 #include <windows.h>
 
 #include <algorithm>

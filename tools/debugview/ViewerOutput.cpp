@@ -30,5 +30,5 @@ std::wstring SystemMessage(DWORD error) {
 void PrintUsage() {
     fwprintf(stderr,
              L"usage: QMDebugView PROGRAM [ARGS...] | QMDebugView --listen [--seconds N] "
-             L"[--process NAME]\n");
+             L"[--process NAME] [--output FILE [--max-size BYTES]] [--time] [--global]\n");
 }

@@ -1,0 +1,45 @@
+// The least a debug-output listener can do, to measure QMDebugView --listen against: create the
+// shared buffer and its events, and for each message copy it out, count it and hand the buffer
+// back. Ctrl+C stops it; then it prints how many messages it took.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+HANDLE s_stop = nullptr;
+
+BOOL WINAPI Stop(DWORD) {
+    SetEvent(s_stop);
+    return TRUE;
+}
+
+}  // namespace
+
+int wmain() {
+    const HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, L"DBWIN_BUFFER");
+    const HANDLE dataReady = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_DATA_READY");
+    const HANDLE bufferReady = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_BUFFER_READY");
+    const char* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 4096));
+    s_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (view == nullptr || dataReady == nullptr || bufferReady == nullptr || s_stop == nullptr) {
+        fprintf(stderr, "MinimalListener: cannot listen (error %lu)\n", GetLastError());
+        return 2;
+    }
+    SetConsoleCtrlHandler(Stop, TRUE);
+    const HANDLE events[] = {dataReady, s_stop};
+    unsigned long taken = 0;
+    char copy[4096];
+    SetEvent(bufferReady);
+    while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0) {
+        std::memcpy(copy, view, sizeof(DWORD));
+        const size_t length = strnlen(view + sizeof(DWORD), 4092);
+        std::memcpy(copy + sizeof(DWORD), view + sizeof(DWORD), length);
+        SetEvent(bufferReady);
+        ++taken;
+    }
+    printf("%lu\n", taken);
+    return 0;
+}

@@ -1,0 +1,91 @@
+// QMDebugView.exe --listen --output FILE [--max-size BYTES] under Wine: lines appended to FILE as
+// they come, FILE renamed to FILE.1 once it has reached the size, and a reader that holds FILE
+// without delete sharing only delays that.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ListenerHarness.h"
+#include "WinTestSupport.h"
+
+namespace {
+
+using viewertest::Listener;
+using viewertest::WaitUntil;
+
+class ListenerOutputFileTest : public ::testing::Test {
+protected:
+    // Our line as the listener writes it.
+    static std::string Line(const std::string& text) {
+        return "[" + std::to_string(GetCurrentProcessId()) + "] " + text + "\r\n";
+    }
+    // Waits until FILE holds exactly the bytes given; they are written by another thread.
+    bool FileBecomes(const std::string& bytes) const {
+        return WaitUntil([&] { return wintest::ReadFileBytes(m_file) == bytes; });
+    }
+
+    wintest::TempDirectory m_temp;
+    const std::wstring m_file = m_temp.File(L"viewer.log");
+    const std::wstring m_older = m_file + L".1";
+};
+
+TEST_F(ListenerOutputFileTest, AppendsEachLineAtOnceAndNothingToStandardOutput) {
+    wintest::WriteFileBytes(m_file, "earlier\r\n");
+    Listener listener(m_temp, L"--seconds 60 --output " + wintest::Quoted(m_file));
+    ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+    OutputDebugStringA("first\r\n");
+    EXPECT_TRUE(FileBecomes("earlier\r\n" + Line("first"))) << wintest::ReadFileBytes(m_file);
+    OutputDebugStringA("second");
+    EXPECT_TRUE(FileBecomes("earlier\r\n" + Line("first") + Line("second")));
+    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    EXPECT_EQ(listener.Finish(), 0u);
+    EXPECT_EQ(listener.Output(), "");
+    EXPECT_EQ(listener.Errors(), "");
+    EXPECT_FALSE(wintest::FileExists(m_older));
+}
+
+TEST_F(ListenerOutputFileTest, RollsOverAtTheSizeAndWaitsForAReaderWithoutDeleteSharing) {
+    const std::string big(64, 'b');  // one such line reaches the size alone
+    Listener listener(m_temp, L"--seconds 60 --max-size 64 --output " + wintest::Quoted(m_file));
+    ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+    OutputDebugStringA(big.c_str());
+    ASSERT_TRUE(FileBecomes(Line(big))) << wintest::ReadFileBytes(m_file);
+
+    const HANDLE reader =
+        CreateFileW(m_file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE) << GetLastError();
+    OutputDebugStringA("while held 1");
+    OutputDebugStringA("while held 2");
+    EXPECT_TRUE(FileBecomes(Line(big) + Line("while held 1") + Line("while held 2")))
+        << wintest::ReadFileBytes(m_file);
+    EXPECT_FALSE(wintest::FileExists(m_older));
+    CloseHandle(reader);
+
+    OutputDebugStringA("after the reader");
+    EXPECT_TRUE(FileBecomes(Line("after the reader"))) << wintest::ReadFileBytes(m_file);
+    EXPECT_EQ(wintest::ReadFileBytes(m_older),
+              Line(big) + Line("while held 1") + Line("while held 2"));
+
+    // One older file is kept: the next rollover replaces it.
+    OutputDebugStringA(big.c_str());
+    OutputDebugStringA("newest");
+    EXPECT_TRUE(FileBecomes(Line("newest"))) << wintest::ReadFileBytes(m_file);
+    EXPECT_EQ(wintest::ReadFileBytes(m_older), Line("after the reader") + Line(big));
+    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    EXPECT_EQ(listener.Finish(), 0u);
+    EXPECT_EQ(listener.Errors(), "");
+}
+
+TEST_F(ListenerOutputFileTest, FileThatCannotBeOpenedIsRefusedWithExitCode2) {
+    const std::wstring missing = m_temp.File(L"no such directory\\viewer.log");
+    Listener listener(m_temp, L"--seconds 60 --output " + wintest::Quoted(missing));
+    EXPECT_EQ(listener.Finish(), 2u);
+    const std::string errors = listener.Errors();
+    EXPECT_EQ(errors.rfind("QMDebugView: cannot open " + wintest::ToUtf8(missing) + ": ", 0), 0u)
+        << errors;
+    // The buffer was given up again: a second listener can have it.
+    EXPECT_FALSE(wintest::DebugOutputListenerReady());
+}
+
+}  // namespace
