@@ -3,11 +3,13 @@
 // Host stand-ins for platform/: they record, in one ordered transcript, what the program did
 // through the platform, and let a test set what the platform reports.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/File.h"
 #include "platform/Registry.h"
 
 namespace fake {
@@ -18,6 +20,19 @@ struct Event {
     Channel channel;
     std::string text;  // debug lines and shell paths in UTF-8; log bytes as appended; journal lines
     std::wstring path;  // the file appended to, for Channel::Log
+};
+
+// An exclusive byte-range lock, held by one open handle of a file.
+struct RangeLockHeld {
+    platform::FileHandle handle;
+    std::uint64_t offset;
+    std::uint64_t length;
+};
+
+struct File {
+    std::string bytes;
+    std::uint32_t type = platform::kFileTypeDisk;  // what GetFileType reports
+    std::vector<RangeLockHeld> locks;
 };
 
 struct RegistryValue {
@@ -49,11 +64,23 @@ struct Platform {
     std::map<std::uint32_t, std::wstring> cultures = {
         {127, L""}, {1031, L"de-DE"}, {1033, L"en-US"}, {1055, L"tr-TR"}};
 
-    bool refuseLocalTime = false;        // CurrentLocalTime fails as a refused conversion does
-    bool refuseNarrowing = false;        // NarrowByCodePage throws as a refused conversion does
-    bool refuseFileAppend = false;       // AppendToTextFile fails and records nothing
-    bool exhaustMemoryOnAppend = false;  // AppendToTextFile throws std::bad_alloc
-    int heldLocks = 0;                   // critical sections entered and not yet left
+    bool refuseLocalTime = false;  // CurrentLocalTime fails as a refused conversion does
+    bool refuseNarrowing = false;  // NarrowByCodePage throws as a refused conversion does
+    // Files by their path as opened. As on Windows, a write into a range that another handle has
+    // locked is refused, and a write that does not fit on the disk stops part-way.
+    std::map<std::wstring, File> files;
+    std::optional<std::uint64_t> diskFree;  // bytes left on the disk; none: no limit
+    bool refuseFileOpen = false;            // OpenFileForWriting fails (a missing directory)
+    bool exhaustMemoryOnAppend = false;     // OpenFileForWriting throws std::bad_alloc
+    bool locksUnsupported = false;          // a file system without byte-range locks
+    int openFiles = 0;                      // opened and not yet closed
+
+    // Time that only SleepMs moves on; after it has, onSleep runs: the steps that other writers
+    // and holders of the log take meanwhile. onWrite runs before each write at the end of a file.
+    std::uint64_t tickCount = 1000000;
+    std::function<void()> onSleep;
+    std::function<void()> onWrite;
+    int heldLocks = 0;  // critical sections entered and not yet left
     bool echoDebugToStderr = false;
     bool recordEvents = true;  // false keeps the transcript empty (benchmarks)
 

@@ -1,7 +1,7 @@
 // QMLicenseCmd.exe while this test process holds its log: the turn byte, a lock over the whole
-// file, or a handle that denies writers. None of them lets the log grow, so the run waits for it
-// at most one second in all, however many records it writes; its debug lines, library calls and
-// exit code stay as they are.
+// file, or a handle that denies writers. None of them is a writer that passes the turn on, so the
+// run waits for each turn it holds at most one second in all, however many records it writes; its
+// debug lines, library calls and exit code stay as they are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,15 +16,16 @@ namespace {
 using Lines = std::vector<std::string>;
 using wintest::RegistryView;
 
-constexpr ULONGLONG kWaitBudgetMs = 1000;  // the figure the README gives
-constexpr ULONGLONG kMarginMs = 5000;      // start-up under Wine on a loaded machine
-constexpr DWORD kHoldMs = 20000;           // released earlier once the run has ended
+constexpr ULONGLONG kMarginMs = 5000;  // start-up under Wine on a loaded machine
+constexpr DWORD kHoldMs = 20000;       // released earlier once the run has ended
 
 enum class Hold { TurnByte, WholeFileShared, WholeFileExclusive, DenyWriteHandle };
 
 struct HolderCase {
     const char* name;
     Hold hold;
+    ULONGLONG waitMs;     // the figures the README gives: one second per stalled turn
+    bool recordsWritten;  // on the fallback turn; a lock over the whole file covers both turns
 };
 
 void PrintTo(const HolderCase& value, std::ostream* out) { *out << value.name; }
@@ -58,21 +59,6 @@ HANDLE OpenAsHolder(const std::wstring& path, Hold hold) {
         hold == Hold::DenyWriteHandle ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
     return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, sharing, nullptr, OPEN_ALWAYS, 0,
                        nullptr);
-}
-
-// Windows refuses a write into a range that another handle has locked, shared or exclusive;
-// Wine keeps byte-range locks between lockers only and lets the write through.
-bool WritesIntoALockedRangeFail(const std::wstring& path) {
-    const HANDLE locker = OpenAsHolder(path, Hold::WholeFileShared);
-    const HANDLE writer = OpenAsHolder(path, Hold::WholeFileShared);
-    DWORD written = 0;
-    const bool failed = Lock(locker, Hold::WholeFileShared) &&
-                        !WriteFile(writer, "x", 1, &written, nullptr) &&
-                        GetLastError() == ERROR_LOCK_VIOLATION;
-    CloseHandle(writer);
-    CloseHandle(locker);
-    DeleteFileW(path.c_str());
-    return failed;
 }
 
 // Holds the log from a thread of this process until Release or kHoldMs, so that a run that
@@ -117,9 +103,6 @@ protected:
 
 TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     const Hold hold = GetParam().hold;
-    const bool recordsDropped =
-        hold == Hold::DenyWriteHandle ||
-        (hold != Hold::TurnByte && WritesIntoALockedRangeFail(m_logs.File(L"probe.bin")));
 
     // Twelve unknown flags: thirteen records, so a budget per record would show.
     std::wstring text;
@@ -147,7 +130,7 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
             {{L"QM_LICENSING_JOURNAL", m_journal}});
         elapsed = GetTickCount64() - start;
     }
-    EXPECT_LT(elapsed, kWaitBudgetMs + kMarginMs);
+    EXPECT_LT(elapsed, GetParam().waitMs + kMarginMs);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(wintest::SplitCrLfLines(run.output), debug);
     const std::string journal = wintest::ReadFileBytes(m_journal);
@@ -156,7 +139,7 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
 
     // Whatever was written is whole records, each on its own line.
     const Lines lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(m_log));
-    if (recordsDropped) {
+    if (!GetParam().recordsWritten) {
         EXPECT_EQ(lines, Lines{});
         return;
     }
@@ -170,10 +153,10 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holders, LogHolderTest,
-    ::testing::Values(HolderCase{"TurnByte", Hold::TurnByte},
-                      HolderCase{"WholeFileShared", Hold::WholeFileShared},
-                      HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive},
-                      HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle}),
+    ::testing::Values(HolderCase{"TurnByte", Hold::TurnByte, 1000, true},
+                      HolderCase{"WholeFileShared", Hold::WholeFileShared, 2000, false},
+                      HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive, 2000, false},
+                      HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle, 0, false}),
     [](const ::testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
 
 }  // namespace
