@@ -364,7 +364,12 @@ FileHandle OpenFileForWriting(const std::wstring& path) {
 bool CloseFile(FileHandle file) {
     auto& locks = FileOf(file).locks;
     for (auto lock = locks.begin(); lock != locks.end();) {
-        lock = lock->handle == file ? locks.erase(lock) : lock + 1;
+        if (lock->handle == file) {
+            ++Get().locksLeftAtClose;
+            lock = locks.erase(lock);
+        } else {
+            ++lock;
+        }
     }
     --Get().openFiles;
     delete static_cast<OpenFile*>(file);

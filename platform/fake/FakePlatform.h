@@ -74,6 +74,8 @@ struct Platform {
     bool exhaustMemoryOnAppend = false;     // OpenFileForWriting throws std::bad_alloc
     bool locksUnsupported = false;          // a file system without byte-range locks
     int openFiles = 0;                      // opened and not yet closed
+    // Locks still held when their handle was closed: Windows releases them only some time later.
+    int locksLeftAtClose = 0;
 
     // Time that only SleepMs moves on; after it has, onSleep runs: the steps that other writers
     // and holders of the log take meanwhile. onWrite runs before each write at the end of a file.

@@ -43,6 +43,7 @@ bool IsNeighbour(platform::FileHandle handle) {
 
 struct Neighbour {
     Neighbour() { NeighbourHandles().push_back(file); }
+    ~Neighbour() { platform::CloseFile(file); }
     Neighbour(const Neighbour&) = delete;
     Neighbour& operator=(const Neighbour&) = delete;
 
@@ -122,12 +123,14 @@ protected:
     // Appends one record and says how long it waited, from the fake's clock.
     bool Append(const std::string& bytes, std::uint64_t* waitedMs = nullptr) {
         const std::uint64_t start = fake::Get().tickCount;
+        const int locksLeft = fake::Get().locksLeftAtClose;
         const bool written = LogInternals::AppendToLog(kLog, bytes, m_waits);
         if (waitedMs != nullptr) {
             *waitedMs = fake::Get().tickCount - start;
         }
         EXPECT_EQ(fake::Get().openFiles, static_cast<int>(NeighbourHandles().size()))
             << "the log's handle was not closed";
+        EXPECT_EQ(fake::Get().locksLeftAtClose, locksLeft) << "a turn was not given back";
         return written;
     }
 
@@ -149,7 +152,6 @@ TEST_F(LogTurnHostTest, RecordGoesOutWholeInOneWriteOnBothTurnsWithLineFeedsAsCr
     EXPECT_EQ(LogBytes(), "old\r\na\r\nb\r\r\n");
     EXPECT_EQ(waited, 0u);
     EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kBothTurns});
-    EXPECT_TRUE(fake::Get().files[kLog].locks.empty()) << "a turn was not given back";
 }
 
 struct TypeCase {
