@@ -7,7 +7,8 @@ tools/install-deps.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target ParseBench ParseHeap
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target QMLicenseCmd EmptyProgram EmptyApartmentProgram LogWriterBench
+cmake --build --preset win32 --target QMLicenseCmd EmptyProgram EmptyApartmentProgram LogWriterBench \
+    LogStormBench
 
 export WINEPREFIX=${WINEPREFIX:-$here/build/win32/wineprefix}
 tools/prepare-wine-prefix.sh
@@ -20,6 +21,8 @@ echo "== start-up of a full run"
 bench/full-run.sh
 echo "== log writer"
 tools/wine-run build/win32/LogWriterBench.exe 2>/dev/null
+echo "== log storm (64 runs x 3,000 records at once; about a minute)"
+tools/wine-run build/win32/LogStormBench.exe 64 3000 2>/dev/null
 echo "== parse cost against length"
 build/bench/bench/ParseBench --benchmark_min_time=0.2 --benchmark_color=false | grep -E '^(BM_|parse:)'
 echo "== peak heap of a 32,767-character parse"

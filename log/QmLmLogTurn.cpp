@@ -12,13 +12,14 @@ using platform::RangeLock;
 struct Turn {
     std::uint64_t offset;
     std::uint64_t length;
-    std::uint64_t heldBy;  // the byte that only a writer of this build holds while on the turn
+    std::uint64_t mark;    // held by every writer of this build that is on the turn
+    bool strangersHoldIt;  // whether others take the turn without the mark
 };
 
 // The first turn is locked with the writer mark below it in one call, so the mark is held exactly
-// while the turn is.
-constexpr Turn kFirst = {kWriterMark, 2, kWriterMark};
-constexpr Turn kFallback = {kFallbackTurn, 1, kFallbackTurn};
+// while the turn is. The fallback turn is its own mark: only this build knows it.
+constexpr Turn kFirst = {kWriterMark, 2, kWriterMark, true};
+constexpr Turn kFallback = {kFallbackTurn, 1, kFallbackTurn, false};
 
 enum class Outcome { Taken, Stalled, Capped, Unsupported };
 
@@ -35,27 +36,37 @@ std::string WithCrLfLineEnds(const std::string& bytes) {
     return text;
 }
 
-// A look at who holds a turn: true when a writer does, which is progress. A look takes the byte
-// for an instant when it is free, which tells nothing; a held byte with the control byte free is
-// a writer, and both held is one lock over the whole range.
-bool WriterHolds(FileHandle file, std::uint64_t byte) {
-    const RangeLock look = platform::TryLockRange(file, byte, 1);
-    if (look != RangeLock::HeldElsewhere) {
-        if (look == RangeLock::Taken) {
-            platform::UnlockRange(file, byte, 1);
+// A look at who holds a turn: true when it is stuck, held by someone who is no writer of this
+// build. Its mark held with the control byte free is a writer on it; both held is one lock over the
+// whole range. A free mark held for the look itself shuts writers of this build out, so a turn
+// still refused then is held by a stranger. Anything else says the turn passes on.
+bool Stuck(FileHandle file, const Turn& turn) {
+    const RangeLock mark = platform::TryLockRange(file, turn.mark, 1);
+    if (mark == RangeLock::Taken) {
+        bool stranger = false;
+        if (turn.strangersHoldIt) {
+            const RangeLock held = platform::TryLockRange(file, kFirstTurn, 1);
+            stranger = held == RangeLock::HeldElsewhere;
+            if (held == RangeLock::Taken) {
+                platform::UnlockRange(file, kFirstTurn, 1);
+            }
         }
+        platform::UnlockRange(file, turn.mark, 1);
+        return stranger;
+    }
+    if (mark != RangeLock::HeldElsewhere) {
         return false;
     }
-    if (platform::TryLockRange(file, kControlByte, 1) != RangeLock::Taken) {
-        return false;
+    const RangeLock control = platform::TryLockRange(file, kControlByte, 1);
+    if (control == RangeLock::Taken) {
+        platform::UnlockRange(file, kControlByte, 1);
     }
-    platform::UnlockRange(file, kControlByte, 1);
-    return true;
+    return control == RangeLock::HeldElsewhere;
 }
 
-// Takes the turn, polling while it is held. A look every kLookIntervalMs asks whether a writer
-// holds it; kStallMs without one ends the wait as stalled. Without mayWait, one try only. The
-// time spent counts against the run's cap; the clock is read only once the turn was refused, as
+// Takes the turn, polling while it is held. A look every kLookIntervalMs asks whether it is stuck;
+// kStallMs of looks that all find it stuck end the wait as stalled. Without mayWait, one try only.
+// The time spent counts against the run's cap; the clock is read only once the turn was refused, as
 // most records never wait.
 Outcome TakeTurn(FileHandle file, const Turn& turn, bool mayWait, RunWaits& waits) {
     std::uint64_t start = 0;
@@ -83,7 +94,7 @@ Outcome TakeTurn(FileHandle file, const Turn& turn, bool mayWait, RunWaits& wait
         }
         if (!refused || now - lastLook >= kLookIntervalMs) {
             lastLook = now;
-            if (WriterHolds(file, turn.heldBy)) {
+            if (!Stuck(file, turn)) {
                 lastProgress = now;
             }
         }

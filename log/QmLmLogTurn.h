@@ -27,7 +27,7 @@ constexpr std::uint64_t kControlByte = kFirstTurn - 3;
 constexpr std::uint32_t kPollIntervalMs = 1;
 constexpr std::uint32_t kLookIntervalMs = 50;
 constexpr std::uint32_t kStallMs = 1000;
-constexpr std::uint64_t kRunWaitCapMs = 60000;
+constexpr std::uint64_t kRunWaitCapMs = 180000;
 
 // What one run has spent and learnt while waiting, kept from one record to the next.
 struct RunWaits {
