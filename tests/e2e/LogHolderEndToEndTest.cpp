@@ -19,7 +19,16 @@ using wintest::RegistryView;
 constexpr ULONGLONG kMarginMs = 5000;  // start-up under Wine on a loaded machine
 constexpr DWORD kHoldMs = 20000;       // released earlier once the run has ended
 
-enum class Hold { TurnByte, WholeFileShared, WholeFileExclusive, DenyWriteHandle };
+// A trickling holder sits on the turn byte and appends a line of its own every millisecond: growth
+// of the log, as often as a writer polls, is no sign that the turn passes on.
+enum class Hold {
+    TurnByte,
+    TricklingTurnByte,
+    WholeFileShared,
+    WholeFileExclusive,
+    DenyWriteHandle
+};
+const char kTrickle[] = "trickle";
 
 struct HolderCase {
     const char* name;
@@ -42,6 +51,7 @@ bool Lock(HANDLE file, Hold hold) {
     OVERLAPPED at = At(0, 0);
     switch (hold) {
         case Hold::TurnByte:
+        case Hold::TricklingTurnByte:
             at = At(0xFFFFFFFE, 0x7FFFFFFF);
             return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
         case Hold::WholeFileShared:
@@ -69,8 +79,16 @@ public:
         : m_file(OpenAsHolder(path, hold)),
           m_released(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         m_held = m_file != INVALID_HANDLE_VALUE && Lock(m_file, hold);
-        m_thread = std::thread([this] {
-            WaitForSingleObject(m_released, kHoldMs);
+        m_thread = std::thread([this, hold] {
+            const bool trickles = hold == Hold::TricklingTurnByte;
+            const ULONGLONG start = GetTickCount64();
+            while (WaitForSingleObject(m_released, trickles ? 1 : kHoldMs) == WAIT_TIMEOUT &&
+                   trickles && GetTickCount64() - start < kHoldMs) {
+                const std::string line = std::string(kTrickle) + "\r\n";
+                OVERLAPPED end = At(0xFFFFFFFF, 0xFFFFFFFF);
+                DWORD written = 0;
+                WriteFile(m_file, line.data(), static_cast<DWORD>(line.size()), &written, &end);
+            }
             CloseHandle(m_file);  // lets go of its locks too
         });
     }
@@ -138,7 +156,12 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     EXPECT_NE(journal.find("UpdateSerialNumbers()"), std::string::npos) << journal;
 
     // Whatever was written is whole records, each on its own line.
-    const Lines lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(m_log));
+    Lines lines;
+    for (const std::string& line : wintest::SplitCrLfLines(wintest::ReadFileBytes(m_log))) {
+        if (line != kTrickle) {
+            lines.push_back(line);
+        }
+    }
     if (!GetParam().recordsWritten) {
         EXPECT_EQ(lines, Lines{});
         return;
@@ -154,6 +177,7 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
 INSTANTIATE_TEST_SUITE_P(
     Holders, LogHolderTest,
     ::testing::Values(HolderCase{"TurnByte", Hold::TurnByte, 1000, true},
+                      HolderCase{"TricklingTurnByte", Hold::TricklingTurnByte, 1000, true},
                       HolderCase{"WholeFileShared", Hold::WholeFileShared, 2000, false},
                       HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive, 2000, false},
                       HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle, 0, false}),
