@@ -1,5 +1,5 @@
 // Records per second of LogMessage against a raw loop of the same open, append and close of the
-// same bytes (the platform's append, which takes turns with other processes), alternating rounds
+// same bytes (the log's append, which takes turns with other processes), alternating rounds
 // in one run; and, for comparison, against a C runtime append stream, which does not take turns.
 // The log directory is the registry's "Data".
 #include <share.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "log/QmLmCommonHelpers.h"
-#include "platform/File.h"
+#include "log/QmLmLogTurn.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int wmain() {
 
         QueryPerformanceCounter(&start);
         for (int i = 0; i < recordsPerRound; ++i) {
-            platform::AppendToTextFile(rawPath, record);
+            LogInternals::AppendToLog(rawPath, record);
         }
         QueryPerformanceCounter(&end);
         rawRates.push_back(recordsPerRound / Seconds(start, end));

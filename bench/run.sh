@@ -9,6 +9,7 @@ cmake --build --preset bench --target ParseBench ParseHeap
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target QMLicenseCmd EmptyProgram EmptyApartmentProgram LogWriterBench \
     DebugViewBench
+    LogStormBench
 
 export WINEPREFIX=${WINEPREFIX:-$here/build/win32/wineprefix}
 tools/prepare-wine-prefix.sh
@@ -23,6 +24,8 @@ echo "== log writer"
 tools/wine-run build/win32/LogWriterBench.exe 2>/dev/null
 echo "== debug-output viewer"
 tools/wine-run build/win32/DebugViewBench.exe 2>/dev/null
+echo "== log storm (64 runs x 3,000 records at once; about a minute)"
+tools/wine-run build/win32/LogStormBench.exe 64 3000 2>/dev/null
 echo "== parse cost against length"
 build/bench/bench/ParseBench --benchmark_min_time=0.2 --benchmark_color=false | grep -E '^(BM_|parse:)'
 echo "== peak heap of a 32,767-character parse"

@@ -7,8 +7,8 @@
 
 #include "log/QmLmCriticalSection.h"
 #include "log/QmLmLogInternals.h"
+#include "log/QmLmLogTurn.h"
 #include "platform/Clock.h"
-#include "platform/File.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/TempPath.h"
@@ -137,7 +137,7 @@ void WriteRecord(const std::wstring& filePath, const std::string& processName,
         record += message;
         record += '\n';
         // Best effort: a record that cannot be written is dropped.
-        platform::AppendToTextFile(filePath, record);
+        LogInternals::AppendToLog(filePath, record);
     } catch (...) {
         // Logging must never disturb its caller, not even when memory runs out.
     }

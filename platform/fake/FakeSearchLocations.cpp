@@ -40,7 +40,7 @@ bool ReadEnvironmentVariable(const wchar_t* name, std::wstring& value) {
 }
 
 bool IsExistingFile(const std::wstring& path) {
-    for (const std::wstring& file : fake::Get().files) {
+    for (const std::wstring& file : fake::Get().programFiles) {
         if (SamePath(file, path)) {
             return true;
         }

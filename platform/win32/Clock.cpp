@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <windows.h>
+
 namespace platform {
 
 bool CurrentLocalTime(std::tm& local) {
@@ -11,5 +13,9 @@ bool CurrentLocalTime(std::tm& local) {
     local = *converted;
     return true;
 }
+
+std::uint64_t TickCountMs() { return GetTickCount64(); }
+
+void SleepMs(std::uint32_t milliseconds) { Sleep(milliseconds); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // QMLicenseCmd.exe while this test process holds its log: the turn byte, a lock over the whole
-// file, or a handle that denies writers. None of them lets the log grow, so the run waits for it
-// at most one second in all, however many records it writes; its debug lines, library calls and
-// exit code stay as they are.
+// file, or a handle that denies writers. None of them is a writer that passes the turn on, so the
+// run waits for each turn it holds at most one second in all, however many records it writes; its
+// debug lines, library calls and exit code stay as they are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,15 +16,27 @@ namespace {
 using Lines = std::vector<std::string>;
 using wintest::RegistryView;
 
-constexpr ULONGLONG kWaitBudgetMs = 1000;  // the figure the README gives
-constexpr ULONGLONG kMarginMs = 5000;      // start-up under Wine on a loaded machine
-constexpr DWORD kHoldMs = 20000;           // released earlier once the run has ended
+constexpr ULONGLONG kMarginMs = 2000;  // beyond the same run without a holder, on a loaded machine
+constexpr DWORD kHoldMs = 20000;       // released earlier once the run has ended
 
-enum class Hold { TurnByte, WholeFileShared, WholeFileExclusive, DenyWriteHandle };
+// A trickling holder sits on the turn byte and appends a line of its own every millisecond: growth
+// of the log, as often as a writer polls, is no sign that the turn passes on.
+enum class Hold {
+    TurnByte,
+    TricklingTurnByte,
+    WholeFileShared,
+    WholeFileExclusive,
+    DenyWriteHandle
+};
+const char kTrickle[] = "trickle";
 
 struct HolderCase {
     const char* name;
     Hold hold;
+    ULONGLONG waitMs;     // the figures the README gives: one second per stalled turn
+    bool recordsWritten;  // on the fallback turn; a lock over the whole file covers both turns
+    bool checkRecords;    // false where the holder appends without a turn: under Wine such appends
+                          // are not atomic, so its lines and the run's may mix
 };
 
 void PrintTo(const HolderCase& value, std::ostream* out) { *out << value.name; }
@@ -41,6 +53,7 @@ bool Lock(HANDLE file, Hold hold) {
     OVERLAPPED at = At(0, 0);
     switch (hold) {
         case Hold::TurnByte:
+        case Hold::TricklingTurnByte:
             at = At(0xFFFFFFFE, 0x7FFFFFFF);
             return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
         case Hold::WholeFileShared:
@@ -60,21 +73,6 @@ HANDLE OpenAsHolder(const std::wstring& path, Hold hold) {
                        nullptr);
 }
 
-// Windows refuses a write into a range that another handle has locked, shared or exclusive;
-// Wine keeps byte-range locks between lockers only and lets the write through.
-bool WritesIntoALockedRangeFail(const std::wstring& path) {
-    const HANDLE locker = OpenAsHolder(path, Hold::WholeFileShared);
-    const HANDLE writer = OpenAsHolder(path, Hold::WholeFileShared);
-    DWORD written = 0;
-    const bool failed = Lock(locker, Hold::WholeFileShared) &&
-                        !WriteFile(writer, "x", 1, &written, nullptr) &&
-                        GetLastError() == ERROR_LOCK_VIOLATION;
-    CloseHandle(writer);
-    CloseHandle(locker);
-    DeleteFileW(path.c_str());
-    return failed;
-}
-
 // Holds the log from a thread of this process until Release or kHoldMs, so that a run that
 // waits for the holder ends late instead of never.
 class LogHolder {
@@ -83,8 +81,16 @@ public:
         : m_file(OpenAsHolder(path, hold)),
           m_released(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         m_held = m_file != INVALID_HANDLE_VALUE && Lock(m_file, hold);
-        m_thread = std::thread([this] {
-            WaitForSingleObject(m_released, kHoldMs);
+        m_thread = std::thread([this, hold] {
+            const bool trickles = hold == Hold::TricklingTurnByte;
+            const ULONGLONG start = GetTickCount64();
+            while (WaitForSingleObject(m_released, trickles ? 1 : kHoldMs) == WAIT_TIMEOUT &&
+                   trickles && GetTickCount64() - start < kHoldMs) {
+                const std::string line = std::string(kTrickle) + "\r\n";
+                OVERLAPPED end = At(0xFFFFFFFF, 0xFFFFFFFF);
+                DWORD written = 0;
+                WriteFile(m_file, line.data(), static_cast<DWORD>(line.size()), &written, &end);
+            }
             CloseHandle(m_file);  // lets go of its locks too
         });
     }
@@ -117,9 +123,6 @@ protected:
 
 TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     const Hold hold = GetParam().hold;
-    const bool recordsDropped =
-        hold == Hold::DenyWriteHandle ||
-        (hold != Hold::TurnByte && WritesIntoALockedRangeFail(m_logs.File(L"probe.bin")));
 
     // Twelve unknown flags: thirteen records, so a budget per record would show.
     std::wstring text;
@@ -136,18 +139,29 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     debug.push_back("\nCommand line had errors. Review ERROR output for description.");
 
     const std::wstring build = wintest::BuildDirectory();
+    const std::wstring commandLine =
+        L"\"" + build + L"\\QMDebugView.exe\" \"" + build + L"\\QMLicenseCmd.exe\" " + text;
+    // The same run with a log of its own and nobody holding it: what Wine takes to run it now.
+    ULONGLONG baseline = 0;
+    {
+        wintest::TempDirectory own;
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", own.Path());
+        const ULONGLONG start = GetTickCount64();
+        wintest::RunProcess(commandLine);
+        baseline = GetTickCount64() - start;
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_logs.Path());
+    }
     wintest::ProcessResult run;
     ULONGLONG elapsed = 0;
     {
         LogHolder holder(m_log, hold);
         ASSERT_TRUE(holder.Held()) << GetLastError();
         const ULONGLONG start = GetTickCount64();
-        run = wintest::RunProcess(
-            L"\"" + build + L"\\QMDebugView.exe\" \"" + build + L"\\QMLicenseCmd.exe\" " + text,
-            {{L"QM_LICENSING_JOURNAL", m_journal}});
+        run = wintest::RunProcess(commandLine, {{L"QM_LICENSING_JOURNAL", m_journal}});
         elapsed = GetTickCount64() - start;
     }
-    EXPECT_LT(elapsed, kWaitBudgetMs + kMarginMs);
+    EXPECT_LT(elapsed, baseline + GetParam().waitMs + kMarginMs)
+        << "baseline " << baseline << " ms";
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(wintest::SplitCrLfLines(run.output), debug);
     const std::string journal = wintest::ReadFileBytes(m_journal);
@@ -155,8 +169,16 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     EXPECT_NE(journal.find("UpdateSerialNumbers()"), std::string::npos) << journal;
 
     // Whatever was written is whole records, each on its own line.
-    const Lines lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(m_log));
-    if (recordsDropped) {
+    Lines lines;
+    for (const std::string& line : wintest::SplitCrLfLines(wintest::ReadFileBytes(m_log))) {
+        if (line != kTrickle) {
+            lines.push_back(line);
+        }
+    }
+    if (!GetParam().checkRecords) {
+        return;
+    }
+    if (!GetParam().recordsWritten) {
         EXPECT_EQ(lines, Lines{});
         return;
     }
@@ -170,10 +192,11 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holders, LogHolderTest,
-    ::testing::Values(HolderCase{"TurnByte", Hold::TurnByte},
-                      HolderCase{"WholeFileShared", Hold::WholeFileShared},
-                      HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive},
-                      HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle}),
+    ::testing::Values(HolderCase{"TurnByte", Hold::TurnByte, 1000, true, true},
+                      HolderCase{"TricklingTurnByte", Hold::TricklingTurnByte, 1000, true, false},
+                      HolderCase{"WholeFileShared", Hold::WholeFileShared, 2000, false, true},
+                      HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive, 2000, false, true},
+                      HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle, 0, false, true}),
     [](const ::testing::TestParamInfo<HolderCase>& testCase) { return testCase.param.name; });
 
 }  // namespace

@@ -24,7 +24,7 @@ void MachineAppPath(const std::wstring& value) {
 }
 void Path(const std::wstring& value) { fake::Get().environment[L"PATH"] = value; }
 void Files(std::initializer_list<std::wstring> paths) {
-    fake::Get().files.insert(fake::Get().files.end(), paths);
+    fake::Get().programFiles.insert(fake::Get().programFiles.end(), paths);
 }
 
 struct SearchCase {

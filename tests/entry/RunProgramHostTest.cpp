@@ -85,7 +85,8 @@ TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
     SetRoot(GetParam().root);
     if (GetParam().onPath != nullptr) {
         fake::Get().environment[L"PATH"] = GetParam().onPath;
-        fake::Get().files.push_back(std::wstring(GetParam().onPath) + L"\\QMLicenseManager.exe");
+        fake::Get().programFiles.push_back(std::wstring(GetParam().onPath) +
+                                           L"\\QMLicenseManager.exe");
     }
     Transcript expected = {"com: CoInitializeEx 6", "com: CoUninitialize"};
     if (GetParam().opened != nullptr) {

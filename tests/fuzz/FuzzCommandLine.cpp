@@ -27,14 +27,23 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The message of a detailed record, which ends in its line feed.
+// The message of a detailed record, which ends in its CR LF.
 std::string RecordMessage(const std::string& record) {
+    const bool lineEnd = record.size() >= 2 && record.compare(record.size() - 2, 2, "\r\n") == 0;
     const std::optional<testsupport::LogRecord> parsed =
-        testsupport::ParseDetailedRecord(record.substr(0, record.size() - 1));
-    if (record.empty() || record.back() != '\n' || !parsed) {
-        Fail("every record is detailed and ends in a line feed", record);
+        testsupport::ParseDetailedRecord(record.substr(0, lineEnd ? record.size() - 2 : 0));
+    if (!lineEnd || !parsed) {
+        Fail("every record is detailed and ends in CR LF", record);
     }
-    return parsed->message;
+    // Each LF of the message went to the file as CR LF.
+    std::string message;
+    for (const char c : parsed->message) {
+        if (c == '\n' && !message.empty() && message.back() == '\r') {
+            message.pop_back();
+        }
+        message += c;
+    }
+    return message;
 }
 
 const char* const kActivationOperations[] = {

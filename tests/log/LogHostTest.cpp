@@ -56,15 +56,15 @@ TEST_F(LogHostTest, DetailedRecordHasProcessTagTimeMessageAndLineEnd) {
     ASSERT_EQ(appends.size(), 1u);
     EXPECT_EQ(appends[0].path, L"D:\\Logs\\Legacy.log");
     EXPECT_TRUE(std::regex_match(appends[0].text, std::regex(R"(\[p:812,t:96\]\[Tool\.exe \*32\])" +
-                                                             std::string(kTime) + "hello\n")))
+                                                             std::string(kTime) + "hello\r\n")))
         << appends[0].text;
 }
 
 TEST_F(LogHostTest, EmptyTagLeavesOutTheTagField) {
     LogInternals::WriteRecord(L"L.log", "", "hello", true);
     ASSERT_EQ(Appends().size(), 1u);
-    EXPECT_TRUE(std::regex_match(Appends()[0].text,
-                                 std::regex(R"(\[p:812,t:96\])" + std::string(kTime) + "hello\n")))
+    EXPECT_TRUE(std::regex_match(
+        Appends()[0].text, std::regex(R"(\[p:812,t:96\])" + std::string(kTime) + "hello\r\n")))
         << Appends()[0].text;
 }
 
@@ -100,8 +100,8 @@ TEST_F(LogHostTest, FailedLocalTimeConversionLeavesOutTheTimeFieldAndItsBlank) {
     LogInternals::WriteRecord(L"L.log", "", "bare", true);
     const auto appends = Appends();
     ASSERT_EQ(appends.size(), 2u);
-    EXPECT_EQ(appends[0].text, "[p:812,t:96][Tool.exe *32]hello\n");
-    EXPECT_EQ(appends[1].text, "[p:812,t:96]bare\n");
+    EXPECT_EQ(appends[0].text, "[p:812,t:96][Tool.exe *32]hello\r\n");
+    EXPECT_EQ(appends[1].text, "[p:812,t:96]bare\r\n");
 }
 
 TEST_F(LogHostTest, IdentifiersAreUnsignedDecimalWithoutPadding) {
@@ -115,7 +115,7 @@ TEST_F(LogHostTest, IdentifiersAreUnsignedDecimalWithoutPadding) {
 TEST_F(LogHostTest, RecordThatIsNotDetailedIsMessageAndLineEndOnly) {
     LogInternals::WriteRecord(L"L.log", "Tool.exe", "a\nb", false);
     ASSERT_EQ(Appends().size(), 1u);
-    EXPECT_EQ(Appends()[0].text, "a\nb\n");
+    EXPECT_EQ(Appends()[0].text, "a\r\nb\r\n");
 }
 
 TEST_F(LogHostTest, EmptyMessageOrEmptyPathWritesNothing) {
@@ -126,12 +126,12 @@ TEST_F(LogHostTest, EmptyMessageOrEmptyPathWritesNothing) {
 }
 
 TEST_F(LogHostTest, FailedAppendReleasesTheLockAndTheNextRecordIsWritten) {
-    fake::Get().refuseFileAppend = true;
+    fake::Get().refuseFileOpen = true;
     LogInternals::WriteRecord(L"L.log", "", "lost", false);
-    fake::Get().refuseFileAppend = false;
+    fake::Get().refuseFileOpen = false;
     LogInternals::WriteRecord(L"L.log", "", "kept", false);
     ASSERT_EQ(Appends().size(), 1u);
-    EXPECT_EQ(Appends()[0].text, "kept\n");
+    EXPECT_EQ(Appends()[0].text, "kept\r\n");
 }
 
 TEST_F(LogHostTest, ExceptionWhileWritingIsSwallowedAndTheLockReleased) {
@@ -143,7 +143,7 @@ TEST_F(LogHostTest, ExceptionWhileWritingIsSwallowedAndTheLockReleased) {
     fake::Get().exhaustMemoryOnAppend = false;
     CQmLmCommonHelpers::LogMessage("kept", false);
     ASSERT_EQ(Appends().size(), 1u);
-    EXPECT_EQ(Appends()[0].text, "kept\n");
+    EXPECT_EQ(Appends()[0].text, "kept\r\n");
 }
 
 // The module state was computed at start-up from the fakes' defaults: the temporary directory
@@ -160,12 +160,13 @@ TEST_F(LogHostTest, PublicOperationsWriteToTheStartUpPathWithTheStartUpTag) {
         EXPECT_EQ(append.path, L"C:\\Temp\\\\Legacy.log");
     }
     const std::string prefix = R"(\[p:812,t:96\]\[QMLicenseCmd\.exe \*32\])" + std::string(kTime);
-    EXPECT_TRUE(std::regex_match(appends[0].text, std::regex(prefix + "one\n"))) << appends[0].text;
-    EXPECT_EQ(appends[1].text, "two\n");
-    EXPECT_TRUE(std::regex_match(appends[2].text, std::regex(prefix + R"(\[Exception\])" + "\n")))
+    EXPECT_TRUE(std::regex_match(appends[0].text, std::regex(prefix + "one\r\n")))
+        << appends[0].text;
+    EXPECT_EQ(appends[1].text, "two\r\n");
+    EXPECT_TRUE(std::regex_match(appends[2].text, std::regex(prefix + R"(\[Exception\])" + "\r\n")))
         << appends[2].text;
     EXPECT_TRUE(
-        std::regex_match(appends[3].text, std::regex(prefix + R"(\[Exception\]boom)" + "\n")))
+        std::regex_match(appends[3].text, std::regex(prefix + R"(\[Exception\]boom)" + "\r\n")))
         << appends[3].text;
 }
 

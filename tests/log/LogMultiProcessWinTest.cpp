@@ -15,18 +15,8 @@ namespace {
 using wintest::RegistryView;
 
 HANDLE StartProbe(const std::wstring& arguments) {
-    std::wstring commandLine =
-        L"\"" + wintest::BuildDirectory() + L"\\LogLocationProbe.exe\" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;  // the probe's printed path is of no use here
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return nullptr;
-    }
-    CloseHandle(process.hThread);
-    return process.hProcess;
+    return wintest::StartProcess(
+        wintest::Quoted(wintest::BuildDirectory() + L"\\LogLocationProbe.exe") + L" " + arguments);
 }
 
 struct Writers {

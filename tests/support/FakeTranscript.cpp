@@ -5,10 +5,10 @@
 namespace testsupport {
 
 std::string RecordMessage(const std::string& appended, LogRecord* record) {
-    EXPECT_TRUE(!appended.empty() && appended.back() == '\n') << appended;
-    const std::string line = appended.empty() || appended.back() != '\n'
-                                 ? appended
-                                 : appended.substr(0, appended.size() - 1);
+    const bool lineEnd =
+        appended.size() >= 2 && appended.compare(appended.size() - 2, 2, "\r\n") == 0;
+    EXPECT_TRUE(lineEnd) << appended;
+    const std::string line = lineEnd ? appended.substr(0, appended.size() - 2) : appended;
     const std::optional<LogRecord> parsed = ParseDetailedRecord(line);
     EXPECT_TRUE(parsed.has_value()) << "not a detailed record: " << appended;
     if (!parsed) {

@@ -211,7 +211,11 @@ bool UnderWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-bool SetUnixImmutable(const std::wstring& path, bool immutable) {
+namespace {
+
+// Starts a Unix program on the Unix file behind path through Wine's start /unix, which does not
+// wait for it.
+bool RunOnUnixFile(const std::wstring& program, const std::wstring& path) {
     using UnixFileName = char*(CDECL*)(const wchar_t*);
     const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
@@ -219,11 +223,59 @@ bool SetUnixImmutable(const std::wstring& path, bool immutable) {
     if (unixPath == nullptr) {
         return false;
     }
-    const std::wstring command = L"start.exe /wait /unix /usr/bin/chattr " +
-                                 std::wstring(immutable ? L"+i" : L"-i") + L" \"" +
-                                 FromUtf8(unixPath) + L"\"";
+    const std::wstring command =
+        L"start.exe /wait /unix " + program + L" \"" + FromUtf8(unixPath) + L"\"";
     HeapFree(GetProcessHeap(), 0, unixPath);
     return RunProcess(command).exitCode == 0;
+}
+
+}  // namespace
+
+bool SetUnixImmutable(const std::wstring& path, bool immutable) {
+    return RunOnUnixFile(immutable ? L"/usr/bin/chattr +i" : L"/usr/bin/chattr -i", path);
+}
+
+bool MakeUnixFifo(const std::wstring& path) {
+    if (!RunOnUnixFile(L"/usr/bin/mkfifo", path)) {
+        return false;
+    }
+    // Wine's GetFileAttributesW fails on a FIFO; a search finds it.
+    const auto listed = [&path] {
+        WIN32_FIND_DATAW found;
+        const HANDLE search = FindFirstFileW(path.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        FindClose(search);
+        return true;
+    };
+    for (int i = 0; i < 500 && !listed(); ++i) {
+        Sleep(10);
+    }
+    return listed();
+}
+
+HANDLE StartProcess(const std::wstring& commandLine) {
+    std::wstring mutableCommandLine = commandLine;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;  // none: what it prints goes nowhere
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+bool WaitOrEnd(HANDLE process, DWORD timeoutMs) {
+    if (WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0) {
+        return true;
+    }
+    TerminateProcess(process, 3);
+    WaitForSingleObject(process, INFINITE);
+    return false;
 }
 
 bool DebugOutputListenerReady(const std::wstring& prefix) {

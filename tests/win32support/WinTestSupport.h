@@ -105,6 +105,17 @@ bool UnderWine();
 // for it: check the file afterwards.
 bool SetUnixImmutable(const std::wstring& path, bool immutable);
 
+// Under Wine: makes a FIFO (mkfifo, run through Wine's start /unix) at the Unix file behind path,
+// and waits up to five seconds for it to appear. False when it could not be made.
+bool MakeUnixFifo(const std::wstring& path);
+
+// Starts commandLine (program first) without waiting for it, without standard handles and without
+// handing it this process's handles. Null when it cannot be started.
+HANDLE StartProcess(const std::wstring& commandLine);
+// Waits up to timeoutMs for the process; one that is still running then is ended, so that a test
+// of a hang fails instead of hanging. True when it ended by itself.
+bool WaitOrEnd(HANDLE process, DWORD timeoutMs);
+
 // Whether a debug-output listener has set up the shared buffer of the session (prefix L"") or of
 // the Global\ namespace (prefix L"Global\\"): it creates the DBWIN_BUFFER_READY event last.
 bool DebugOutputListenerReady(const std::wstring& prefix = L"");

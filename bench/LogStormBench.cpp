@@ -1,0 +1,157 @@
+// A storm on one log: QMLicenseCmd.exe started many times at once, each run with stray words that
+// give one record each, optionally beside a neighbour that sits on the turn byte. Counts the whole
+// records of each run in the log and prints the time and the records per second; exits with 1
+// when a record is missing or split. The log directory is the registry's "Data".
+//
+//   LogStormBench.exe [RUNS [WORDS [squatter]]]   (default 64 runs of 3000 words)
+#include <stdio.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "log/QmLmCommonHelpers.h"
+
+namespace {
+
+std::wstring OwnDirectory() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring directory = path;
+    return directory.substr(0, directory.find_last_of(L'\\'));
+}
+
+std::string ReadAll(const std::wstring& path) {
+    std::string bytes;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return bytes;
+    }
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+        bytes.append(buffer, read);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+// The run a whole line belongs to, from its message: "... ERROR: \"r<run>w<word>\" is not a valid
+// command line flag or argument." or "... Arguments passed: r<run>w0 ...". -1 for anything else.
+int RunOfLine(const std::string& line, int runs) {
+    const std::string error = "] ERROR: \"r";
+    const std::string arguments = "] Arguments passed: r";
+    const std::string errorEnd = "\" is not a valid command line flag or argument.";
+    if (line.compare(0, 3, "[p:") != 0 || line.find("][QMLicenseCmd.exe") == std::string::npos) {
+        return -1;
+    }
+    size_t at = line.find(error);
+    if (at != std::string::npos) {
+        if (line.size() < errorEnd.size() ||
+            line.compare(line.size() - errorEnd.size(), errorEnd.size(), errorEnd) != 0) {
+            return -1;
+        }
+        at += error.size();
+    } else if ((at = line.find(arguments)) != std::string::npos) {
+        if (line.back() != '.') {
+            return -1;
+        }
+        at += arguments.size();
+    } else {
+        return -1;
+    }
+    const int run = atoi(line.c_str() + at);
+    return run >= 0 && run < runs ? run : -1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int runs = argc > 1 ? _wtoi(argv[1]) : 64;
+    const int words = argc > 2 ? _wtoi(argv[2]) : 3000;
+    const bool squatter = argc > 3 && std::wstring(argv[3]) == L"squatter";
+    const std::wstring directory = CQmLmCommonHelpers::ReadLicensingSubKeyFromRegistry(L"Data");
+    if (directory.empty() || runs <= 0 || words <= 0) {
+        fprintf(stderr, "Set the registry value \"Data\" to a log directory first.\n");
+        return 2;
+    }
+    const std::wstring log = directory + L"\\Legacy.log";
+    DeleteFileW(log.c_str());
+
+    HANDLE neighbour = INVALID_HANDLE_VALUE;
+    if (squatter) {
+        neighbour =
+            CreateFileW(log.c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+        OVERLAPPED turn = {};
+        turn.Offset = 0xFFFFFFFE;
+        turn.OffsetHigh = 0x7FFFFFFF;
+        LockFileEx(neighbour, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn);
+    }
+
+    const std::wstring program = L"\"" + OwnDirectory() + L"\\QMLicenseCmd.exe\"";
+    std::vector<HANDLE> processes;
+    const ULONGLONG start = GetTickCount64();
+    for (int run = 0; run < runs; ++run) {
+        std::wstring commandLine = program;
+        for (int word = 0; word < words; ++word) {
+            commandLine += L" r" + std::to_wstring(run) + L"w" + std::to_wstring(word);
+        }
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process)) {
+            fprintf(stderr, "run %d could not be started: %lu\n", run, GetLastError());
+            return 2;
+        }
+        CloseHandle(process.hThread);
+        processes.push_back(process.hProcess);
+    }
+    int failedRuns = 0;
+    for (const HANDLE process : processes) {
+        WaitForSingleObject(process, INFINITE);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(process, &exitCode);
+        if (exitCode != 0) {
+            fprintf(stderr, "a run ended with exit code 0x%lx\n", exitCode);
+            ++failedRuns;
+        }
+        CloseHandle(process);
+    }
+    const double seconds = static_cast<double>(GetTickCount64() - start) / 1000.0;
+    if (neighbour != INVALID_HANDLE_VALUE) {
+        CloseHandle(neighbour);
+    }
+
+    std::vector<int> records(static_cast<size_t>(runs), 0);
+    long long others = 0;
+    const std::string bytes = ReadAll(log);
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        const int run = RunOfLine(bytes.substr(at, end - at), runs);
+        if (run < 0) {
+            ++others;
+        } else {
+            ++records[static_cast<size_t>(run)];
+        }
+        at = end + 2;
+    }
+    long long whole = 0;
+    int short_ = 0;
+    for (const int count : records) {
+        whole += count;
+        short_ += count != words + 1 ? 1 : 0;
+    }
+    const long long expected = static_cast<long long>(runs) * (words + 1);
+    printf(
+        "log storm: %d runs x %d stray words%s: %lld of %lld records whole, %lld other lines, %d "
+        "runs short, in %.1f s: %.0f records/s\n",
+        runs, words, squatter ? " beside a neighbour on the turn byte" : "", whole, expected,
+        others, short_, seconds, static_cast<double>(whole) / seconds);
+    return whole == expected && others == 0 && failedRuns == 0 ? 0 : 1;
+}

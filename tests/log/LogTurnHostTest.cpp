@@ -1,0 +1,290 @@
+// The log's turns against the host fake, which behaves as Windows does: byte-range locks bind
+// every other handle, writes into a locked range are refused, a full disk stops a write part-way,
+// and time moves only when a writer sleeps. The other writers and holders of the log are handles
+// of the test that act, one step at a time, whenever the writer under test sleeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FakePlatform.h"
+#include "log/QmLmLogTurn.h"
+#include "platform/File.h"
+
+namespace {
+
+using LogInternals::kFallbackTurn;
+using LogInternals::kFirstTurn;
+using LogInternals::kRunWaitCapMs;
+using LogInternals::kStallMs;
+using LogInternals::kWriterMark;
+using LogInternals::RunWaits;
+
+const std::wstring kLog = L"D:\\Logs\\Legacy.log";
+constexpr std::uint64_t kWholeFile = UINT64_MAX;
+
+std::string& LogBytes() { return fake::Get().files[kLog].bytes; }
+
+// Another handle of the log: a neighbour process. Its appends go straight into the file, so that
+// the fake's onWrite sees the writer under test alone.
+std::vector<platform::FileHandle>& NeighbourHandles() {
+    static std::vector<platform::FileHandle> handles;
+    return handles;
+}
+
+bool IsNeighbour(platform::FileHandle handle) {
+    const auto& handles = NeighbourHandles();
+    return std::find(handles.begin(), handles.end(), handle) != handles.end();
+}
+
+struct Neighbour {
+    Neighbour() { NeighbourHandles().push_back(file); }
+    ~Neighbour() { platform::CloseFile(file); }
+    Neighbour(const Neighbour&) = delete;
+    Neighbour& operator=(const Neighbour&) = delete;
+
+    platform::FileHandle file = platform::OpenFileForWriting(kLog);
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+
+    bool Take(std::uint64_t at, std::uint64_t size) {
+        if (platform::TryLockRange(file, at, size) != platform::RangeLock::Taken) {
+            return false;
+        }
+        offset = at;
+        length = size;
+        return true;
+    }
+    void Release() {
+        if (length != 0) {
+            platform::UnlockRange(file, offset, length);
+            length = 0;
+        }
+    }
+    void Append(const std::string& bytes) { LogBytes() += bytes; }
+};
+
+// Writers of this build passing a turn from one to the next, one record each per millisecond,
+// for the given time: at every step one lets go and the next takes the turn and appends.
+class TurnPassers {
+public:
+    TurnPassers(std::uint64_t at, std::uint64_t size, std::uint64_t forMs)
+        : m_at(at), m_size(size), m_until(fake::Get().tickCount + forMs), m_writers(8) {
+        fake::Get().onSleep = [this] { Step(); };
+        Step();
+    }
+    int Records() const { return m_records; }
+
+private:
+    void Step() {
+        m_writers[m_next % m_writers.size()].Release();
+        if (fake::Get().tickCount >= m_until) {
+            return;
+        }
+        ++m_next;
+        Neighbour& writer = m_writers[m_next % m_writers.size()];
+        if (writer.Take(m_at, m_size)) {
+            writer.Append("passer-" + std::to_string(m_records++) + "\r\n");
+        }
+    }
+
+    std::uint64_t m_at;
+    std::uint64_t m_size;
+    std::uint64_t m_until;
+    std::deque<Neighbour> m_writers;
+    size_t m_next = 0;
+    int m_records = 0;
+};
+
+// The locks that the writer under test holds while it writes, as (offset, length) pairs.
+using Held = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+class LogTurnHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::Reset();
+        NeighbourHandles().clear();
+        fake::Get().onWrite = [this] {
+            m_heldWhileWriting.emplace_back();
+            for (const fake::RangeLockHeld& lock : fake::Get().files[kLog].locks) {
+                if (!IsNeighbour(lock.handle)) {
+                    m_heldWhileWriting.back().emplace_back(lock.offset, lock.length);
+                } else if (lock.offset == kFallbackTurn || lock.offset == kWriterMark) {
+                    m_othersOnATurnWhileWriting = true;
+                }
+            }
+        };
+    }
+
+    // Appends one record and says how long it waited, from the fake's clock.
+    bool Append(const std::string& bytes, std::uint64_t* waitedMs = nullptr) {
+        const std::uint64_t start = fake::Get().tickCount;
+        const int locksLeft = fake::Get().locksLeftAtClose;
+        const bool written = LogInternals::AppendToLog(kLog, bytes, m_waits);
+        if (waitedMs != nullptr) {
+            *waitedMs = fake::Get().tickCount - start;
+        }
+        EXPECT_EQ(fake::Get().openFiles, static_cast<int>(NeighbourHandles().size()))
+            << "the log's handle was not closed";
+        EXPECT_EQ(fake::Get().locksLeftAtClose, locksLeft) << "a turn was not given back";
+        return written;
+    }
+
+    Neighbour& AddNeighbour() { return m_strangers.emplace_back(); }
+
+    RunWaits m_waits;
+    std::deque<Neighbour> m_strangers;
+    std::vector<Held> m_heldWhileWriting;
+    bool m_othersOnATurnWhileWriting = false;
+};
+
+const Held kBothTurns = {{kWriterMark, 2}, {kFallbackTurn, 1}};
+const Held kFallbackOnly = {{kFallbackTurn, 1}};
+
+TEST_F(LogTurnHostTest, RecordGoesOutWholeInOneWriteOnBothTurnsWithLineFeedsAsCrLf) {
+    LogBytes() = "old\r\n";
+    std::uint64_t waited = 1;
+    EXPECT_TRUE(Append("a\nb\r\n", &waited));
+    EXPECT_EQ(LogBytes(), "old\r\na\r\nb\r\r\n");
+    EXPECT_EQ(waited, 0u);
+    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kBothTurns});
+}
+
+struct TypeCase {
+    const char* name;
+    std::uint32_t type;
+};
+
+class LogTypeHostTest : public LogTurnHostTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(LogTypeHostTest, AnythingButADiskFileIsRefusedAtOnce) {
+    fake::Get().files[kLog].type = GetParam().type;
+    std::uint64_t waited = 1;
+    EXPECT_FALSE(Append("record\n", &waited));
+    EXPECT_EQ(waited, 0u);
+    EXPECT_TRUE(m_heldWhileWriting.empty()) << "written to";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LogTypeHostTest,
+                         ::testing::Values(TypeCase{"Pipe", platform::kFileTypePipe},
+                                           TypeCase{"Character", platform::kFileTypeChar},
+                                           TypeCase{"Unknown", platform::kFileTypeUnknown}),
+                         [](const ::testing::TestParamInfo<TypeCase>& testCase) {
+                             return testCase.param.name;
+                         });
+
+// A stranger on the first turn, as a process of an older build that hangs holding it would be;
+// one that trickles bytes into the log all the while must not look like a writer passing it on.
+class LogSquatterHostTest : public LogTurnHostTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LogSquatterHostTest, StrangerOnTheFirstTurnCostsOneStallAndRecordsGoOnTheFallback) {
+    const bool trickles = GetParam();
+    Neighbour& squatter = AddNeighbour();
+    ASSERT_TRUE(squatter.Take(kFirstTurn, 1));
+    fake::Get().onSleep = [&] {
+        if (trickles) {
+            squatter.Append(".");
+        }
+    };
+    std::uint64_t waited = 0;
+    EXPECT_TRUE(Append("one\n", &waited));
+    EXPECT_GE(waited, kStallMs);
+    EXPECT_LE(waited, kStallMs + 2);
+    std::uint64_t again = 1;
+    EXPECT_TRUE(Append("two\n", &again));
+    EXPECT_EQ(again, 0u) << "the stalled first turn was waited for again";
+    EXPECT_EQ(m_heldWhileWriting, (std::vector<Held>{kFallbackOnly, kFallbackOnly}));
+    EXPECT_EQ(LogBytes(), std::string(trickles ? waited : 0, '.') + "one\r\ntwo\r\n");
+
+    // Once it leaves, the first turn is taken again.
+    squatter.Release();
+    EXPECT_TRUE(Append("three\n"));
+    EXPECT_EQ(m_heldWhileWriting.back(), kBothTurns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Squatters, LogSquatterHostTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& testCase) {
+                             return testCase.param ? "Trickling" : "Silent";
+                         });
+
+TEST_F(LogTurnHostTest, WriterWaitsBehindWritersThatPassTheFirstTurnOnForLongerThanAStall) {
+    const std::uint64_t busyMs = 5 * kStallMs;
+    TurnPassers passers(kWriterMark, 2, busyMs);
+    std::uint64_t waited = 0;
+    EXPECT_TRUE(Append("mine\n", &waited));
+    EXPECT_GE(waited, busyMs);
+    EXPECT_FALSE(m_waits.firstTurnStalled);
+    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kBothTurns});
+    EXPECT_GT(passers.Records(), 1000);
+    EXPECT_EQ(LogBytes().substr(LogBytes().size() - 6), "mine\r\n");
+}
+
+TEST_F(LogTurnHostTest, WritersOnTheFallbackAreNoProgressOnTheFirstTurnButAreWaitedFor) {
+    Neighbour& squatter = AddNeighbour();
+    ASSERT_TRUE(squatter.Take(kFirstTurn, 1));
+    const std::uint64_t busyMs = 3 * kStallMs;
+    TurnPassers passers(kFallbackTurn, 1, busyMs);
+    std::uint64_t waited = 0;
+    EXPECT_TRUE(Append("mine\n", &waited));
+    EXPECT_TRUE(m_waits.firstTurnStalled);
+    EXPECT_FALSE(m_waits.fallbackTurnStalled);
+    EXPECT_GE(waited, busyMs);
+    EXPECT_FALSE(m_othersOnATurnWhileWriting);
+    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kFallbackOnly});
+    EXPECT_EQ(LogBytes().substr(LogBytes().size() - 6), "mine\r\n");
+}
+
+TEST_F(LogTurnHostTest, LockOverTheWholeFileStallsBothTurnsOnceAndDropsTheRecords) {
+    Neighbour& holder = AddNeighbour();
+    ASSERT_TRUE(holder.Take(0, kWholeFile));
+    std::uint64_t waited = 0;
+    EXPECT_FALSE(Append("one\n", &waited));
+    EXPECT_GE(waited, 2 * kStallMs);
+    EXPECT_LE(waited, 2 * kStallMs + 4);
+    std::uint64_t again = 1;
+    EXPECT_FALSE(Append("two\n", &again));
+    EXPECT_EQ(again, 0u);
+    EXPECT_EQ(LogBytes(), "");
+    holder.Release();
+    EXPECT_TRUE(Append("three\n"));
+    EXPECT_EQ(LogBytes(), "three\r\n");
+}
+
+TEST_F(LogTurnHostTest, WaitingBehindWritersEndsAtTheRunsCap) {
+    // They pass the turn on for twice the cap, so that a writer that ignores the cap still ends.
+    TurnPassers passers(kWriterMark, 2, 2 * kRunWaitCapMs);
+    std::uint64_t waited = 0;
+    EXPECT_FALSE(Append("lost\n", &waited));
+    EXPECT_GE(waited, kRunWaitCapMs);
+    EXPECT_LE(waited, kRunWaitCapMs + 2);
+    std::uint64_t again = 1;
+    EXPECT_FALSE(Append("lost too\n", &again));
+    EXPECT_EQ(again, 0u) << "the cap is over the run, not per record";
+    EXPECT_TRUE(m_heldWhileWriting.empty());
+}
+
+TEST_F(LogTurnHostTest, WriteThatStopsPartWayOnAFullDiskIsCutBack) {
+    LogBytes() = "old\r\n";
+    fake::Get().diskFree = 3;
+    EXPECT_FALSE(Append("record\n"));
+    EXPECT_EQ(LogBytes(), "old\r\n");
+    EXPECT_EQ(fake::Get().diskFree, 3u);
+    fake::Get().diskFree.reset();
+    EXPECT_TRUE(Append("next\n"));
+    EXPECT_EQ(LogBytes(), "old\r\nnext\r\n");
+}
+
+TEST_F(LogTurnHostTest, FileSystemWithoutByteRangeLocksTakesTheRecordWithoutATurnAtOnce) {
+    fake::Get().locksUnsupported = true;
+    std::uint64_t waited = 1;
+    EXPECT_TRUE(Append("record\n", &waited));
+    EXPECT_EQ(waited, 0u);
+    EXPECT_EQ(LogBytes(), "record\r\n");
+    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{Held{}});
+}
+
+}  // namespace
