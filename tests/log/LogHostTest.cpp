@@ -90,7 +90,7 @@ TEST_F(LogHostTest, TimeFieldIsTheLocalTimeOnA24HourClockPaddedWithZeros) {
         fake::Get().localTime = local;
         LogInternals::WriteRecord(L"L.log", "", "m", true);
         ASSERT_EQ(Appends().size(), 1u);
-        EXPECT_EQ(Appends()[0].text, "[p:812,t:96]" + std::string(c.field) + "m\n");
+        EXPECT_EQ(Appends()[0].text, "[p:812,t:96]" + std::string(c.field) + "m\r\n");
     }
 }
 
