@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "WinTestSupport.h"
+
 namespace {
 
 const int kRounds = 5;
@@ -33,23 +35,6 @@ std::wstring TempFile(const std::wstring& name) {
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
     return std::wstring(temp) + L"qmbench-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::string bytes;
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return bytes;
-    }
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
-        bytes.append(buffer, read);
-    }
-    CloseHandle(file);
-    return bytes;
 }
 
 long long NowMicros() {
@@ -142,7 +127,7 @@ Writers RunWriters(int n, unsigned count, const std::wstring& tag) {
     for (Child& writer : writers) {
         WaitAndClose(writer);
         long long micros = 0, end = 0;
-        sscanf(ReadAll(writer.output).c_str(), "%lld %lld", &micros, &end);
+        sscanf(wintest::ReadFileBytes(writer.output).c_str(), "%lld %lld", &micros, &end);
         DeleteFileW(writer.output.c_str());
         result.micros.push_back(micros);
         result.lastEnd = std::max(result.lastEnd, end);
@@ -199,7 +184,8 @@ int wmain() {
         WaitUntilListening();
         Writers w = RunWriters(kWriters, kPerWriter, L"m");
         StopListener(minimal);
-        const unsigned long taken = strtoul(ReadAll(minimal.output).c_str(), nullptr, 10);
+        const unsigned long taken =
+            strtoul(wintest::ReadFileBytes(minimal.output).c_str(), nullptr, 10);
         minimalRates.push_back(PerSecond(taken, w));
 
         const std::wstring file = TempFile(L"viewer.log");
@@ -209,7 +195,7 @@ int wmain() {
         WaitUntilListening();
         w = RunWriters(kWriters, kPerWriter, L"v");
         StopListener(listener);
-        const std::string lines = ReadAll(file);
+        const std::string lines = wintest::ReadFileBytes(file);
         const size_t delivered = Count(lines, "] v");
         viewerDropped += Dropped(lines);
         viewerShort += total - delivered;

@@ -12,6 +12,8 @@
 
 #include "log/QmLmCommonHelpers.h"
 
+#include "WinTestSupport.h"
+
 namespace {
 
 std::wstring OwnDirectory() {
@@ -19,22 +21,6 @@ std::wstring OwnDirectory() {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring directory = path;
     return directory.substr(0, directory.find_last_of(L'\\'));
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::string bytes;
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return bytes;
-    }
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
-        bytes.append(buffer, read);
-    }
-    CloseHandle(file);
-    return bytes;
 }
 
 // The run a whole line belongs to, from its message: "... ERROR: \"r<run>w<word>\" is not a valid
@@ -127,7 +113,7 @@ int wmain(int argc, wchar_t** argv) {
 
     std::vector<int> records(static_cast<size_t>(runs), 0);
     long long others = 0;
-    const std::string bytes = ReadAll(log);
+    const std::string bytes = wintest::ReadFileBytes(log);
     for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find("\r\n", at);
         if (end == std::string::npos) {

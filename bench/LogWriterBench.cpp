@@ -13,6 +13,8 @@
 #include "log/QmLmCommonHelpers.h"
 #include "log/QmLmLogTurn.h"
 
+#include "WinTestSupport.h"
+
 namespace {
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
@@ -20,19 +22,6 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     QueryPerformanceFrequency(&frequency);
     return static_cast<double>(to.QuadPart - from.QuadPart) /
            static_cast<double>(frequency.QuadPart);
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::string bytes;
-    if (FILE* file = _wfsopen(path.c_str(), L"rb", _SH_DENYNO)) {
-        char buffer[4096];
-        size_t read;
-        while ((read = fread(buffer, 1, sizeof(buffer), file)) > 0) {
-            bytes.append(buffer, read);
-        }
-        fclose(file);
-    }
-    return bytes;
 }
 
 double Median(std::vector<double> values) {
@@ -58,7 +47,7 @@ int wmain() {
     const std::string message = "ERROR: \"/foo\" is not a recognized command line flag.";
     CQmLmCommonHelpers::LogMessage(message);
     // The raw loop appends the very record the writer produced, in text mode as the writer does.
-    std::string record = ReadAll(logPath);
+    std::string record = wintest::ReadFileBytes(logPath);
     record.resize(record.size() - 2);
     record += '\n';
 
