@@ -87,8 +87,9 @@ struct ProcessResult {
 using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // Starts commandLine (a complete Win32 command line, program first) with this process's
-// environment, the given variables set or replaced in the child's copy only; captures its standard
-// output and waits for it.
+// environment, the given variables set or replaced in the child's copy only, and waits for it to
+// end; captures its standard output up to then (not what someone else who inherited it writes
+// later). The child inherits our standard input and error and no other handle of ours.
 ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment = {});
 
 // Standard output without the C library's LF to CR LF translation: test discovery reads the
