@@ -16,7 +16,7 @@ using wintest::RegistryView;
 
 const char kUsage[] =
     "usage: QMDebugView PROGRAM [ARGS...] | QMDebugView --listen [--seconds N] [--process NAME]";
-const DWORD kBound = 30000;  // ms; a wait this long means the listener is stuck, not slow
+const DWORD kBound = wintest::kStuckMs;  // a wait this long means the listener is stuck
 const char kTestLine[] = "written by the test, caf\xE9\r\n";  // passed on byte for byte
 
 std::wstring ThisProgramsName() {
@@ -43,35 +43,15 @@ Messages MessagesOf(const std::string& output, DWORD processId) {
     return messages;
 }
 
-BOOL WINAPI IgnoreCtrlEvent(DWORD) { return TRUE; }
-
-// Ctrl+C reaches the processes of a console. Wine starts us with one that cannot take it, so we
-// take a fresh one, once, that the listeners share; standard handles stay where ctest wants them.
-void ShareAFreshConsole() {
-    static const bool done = [] {
-        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-        const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-        FreeConsole();
-        EXPECT_TRUE(AllocConsole()) << "error " << GetLastError();
-        SetStdHandle(STD_INPUT_HANDLE, input);
-        SetStdHandle(STD_OUTPUT_HANDLE, output);
-        SetStdHandle(STD_ERROR_HANDLE, error);
-        // Ours too: the test goes on when it stops a listener.
-        SetConsoleCtrlHandler(IgnoreCtrlEvent, TRUE);
-        return true;
-    }();
-    (void)done;
-}
-
 // QMDebugView.exe --listen ARGS on our console, standard output and error in files; never left
-// running after the test.
+// running after the test. Wine's own Ctrl+C handling exits with 0 too, so under Wine the exit code
+// shows that Ctrl+C ends the listener, not that its handler did.
 class Listener {
 public:
     Listener(const wintest::TempDirectory& temp, const std::wstring& arguments)
         : m_stdout(temp.File(L"listener-" + std::to_wstring(++s_count) + L".out")),
           m_stderr(m_stdout + L".err") {
-        ShareAFreshConsole();
+        EXPECT_TRUE(wintest::ShareAFreshConsole()) << "error " << GetLastError();
         SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
         HANDLE out = CreateFileW(m_stdout.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                  CREATE_ALWAYS, 0, nullptr);
@@ -121,12 +101,6 @@ public:
         }
         return false;
     }
-
-    // Ctrl+C to every process of the console, the listener and us: a process group of its own
-    // would ignore Ctrl+C, and Wine refuses Ctrl+Break. Wine's own Ctrl+C handling exits with 0
-    // too, so under Wine the exit code shows that Ctrl+C ends the listener, not that its handler
-    // did.
-    static bool PressCtrlC() { return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE; }
 
     // The exit code; a listener still running after the bound is ended and reports 99.
     DWORD Finish(DWORD bound = kBound) {
@@ -192,7 +166,7 @@ TEST_F(ListenerTest, ShowsTheProgramsDebugLinesInOrderWithItsProcessIdUntilCtrlC
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     const DWORD first = RunProgram();
     const DWORD second = RunProgram();
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
     EXPECT_EQ(MessagesOf(output, first), ProgramMessages()) << output;
@@ -208,7 +182,7 @@ TEST_F(ListenerTest, MessageThatFillsTheBufferArrivesWhole) {
     Listener listener(m_temp, L"--seconds 60");
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     OutputDebugStringA(message.c_str());
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     EXPECT_EQ(MessagesOf(listener.Output(), GetCurrentProcessId()), Messages{message});
 }
@@ -230,7 +204,7 @@ TEST_F(ListenerTest, SecondListenerIsRefusedAndTheFirstListensOn) {
     EXPECT_NE(second.Errors().find("another listener"), std::string::npos) << second.Errors();
 
     OutputDebugStringA(kTestLine);
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(first.Finish(), 0u);
     EXPECT_EQ(MessagesOf(first.Output(), GetCurrentProcessId()), Messages{kTestLine});
 }
@@ -255,7 +229,7 @@ TEST_P(ProcessFilterTest, ShowsOnlyTheNamedProgramInAnyCase) {
     OutputDebugStringA(kTestLine);
     const DWORD program = RunProgram();
     OutputDebugStringA(kTestLine);
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
     EXPECT_EQ(MessagesOf(output, program), GetParam().showsProgram ? ProgramMessages() : Messages{})

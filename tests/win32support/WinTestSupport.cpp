@@ -303,6 +303,28 @@ bool DebugOutputListenerReady() {
     return true;
 }
 
+namespace {
+BOOL WINAPI IgnoreCtrlEvent(DWORD) { return TRUE; }
+}  // namespace
+
+bool ShareAFreshConsole() {
+    static const bool done = [] {
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+        FreeConsole();
+        const bool allocated = AllocConsole() != FALSE;
+        SetStdHandle(STD_INPUT_HANDLE, input);
+        SetStdHandle(STD_OUTPUT_HANDLE, output);
+        SetStdHandle(STD_ERROR_HANDLE, error);
+        SetConsoleCtrlHandler(IgnoreCtrlEvent, TRUE);
+        return allocated;
+    }();
+    return done;
+}
+
+bool PressCtrlC() { return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE; }
+
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }

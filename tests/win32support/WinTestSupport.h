@@ -31,6 +31,11 @@ private:
 
 using testsupport::kLicenceManagerKey;
 
+// A wait for something that Wine starts (a program, a Unix command) that lasts this long means it
+// is stuck, not slow: tools/prepare-wine-prefix.sh calls a prefix unhealthy that cannot run a
+// program within this time.
+constexpr DWORD kStuckMs = 30000;
+
 enum class RegistryView { Bit32, Bit64 };
 
 // Writes a value under the licence manager's key in the given view, creating the key.
@@ -109,6 +114,15 @@ bool SetUnixImmutable(const std::wstring& path, bool immutable);
 // Whether a debug-output listener has set up the session's shared buffer: it creates the
 // DBWIN_BUFFER_READY event last.
 bool DebugOutputListenerReady();
+
+// Ctrl+C reaches the processes of a console. Wine starts us with one that cannot take it, so we
+// take a fresh one, once, that the children we start afterwards share; our standard handles stay
+// where ctest wants them, and Ctrl+C does not end us. False when no console could be had.
+bool ShareAFreshConsole();
+
+// Ctrl+C to every process of our console, children and us: a process group of its own would
+// ignore Ctrl+C, and Wine refuses Ctrl+Break. Call ShareAFreshConsole first.
+bool PressCtrlC();
 
 // A path in double quotes, for a command line.
 std::wstring Quoted(const std::wstring& path);
