@@ -4,6 +4,7 @@
 // exit code stay as they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +18,7 @@ using Lines = std::vector<std::string>;
 using wintest::RegistryView;
 
 constexpr ULONGLONG kWaitBudgetMs = 1000;  // the figure the README gives
-constexpr ULONGLONG kMarginMs = 5000;      // start-up under Wine on a loaded machine
+constexpr ULONGLONG kMarginMs = 5000;      // two runs of one program differ by less on a busy machine
 constexpr DWORD kHoldMs = 20000;           // released earlier once the run has ended
 
 enum class Hold { TurnByte, WholeFileShared, WholeFileExclusive, DenyWriteHandle };
@@ -109,6 +110,29 @@ protected:
         wintest::WriteFileBytes(m_log, "");
     }
 
+    // The program through the viewer, timed.
+    static ULONGLONG TimedRun(const std::wstring& text, const std::wstring& journal,
+                              wintest::ProcessResult* run) {
+        const std::wstring build = wintest::BuildDirectory();
+        const ULONGLONG start = GetTickCount64();
+        *run = wintest::RunProcess(
+            L"\"" + build + L"\\QMDebugView.exe\" \"" + build + L"\\QMLicenseCmd.exe\" " + text,
+            {{L"QM_LICENSING_JOURNAL", journal}});
+        return GetTickCount64() - start;
+    }
+
+    // The same run with nobody holding its log (a log of its own): what starting Wine and the
+    // program costs on this machine at this moment, without any wait.
+    ULONGLONG UnheldRun(const std::wstring& text) {
+        wintest::TempDirectory logs;
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", logs.Path());
+        wintest::ProcessResult run;
+        const ULONGLONG elapsed = TimedRun(text, logs.File(L"journal.txt"), &run);
+        EXPECT_EQ(run.exitCode, 0u);
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_logs.Path());
+        return elapsed;
+    }
+
     const wintest::ScopedLicenceManagerKey m_key;
     wintest::TempDirectory m_logs;
     const std::wstring m_log = m_logs.File(L"Legacy.log");
@@ -135,19 +159,17 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     records.insert(records.end(), debug.begin(), debug.end());
     debug.push_back("\nCommand line had errors. Review ERROR output for description.");
 
-    const std::wstring build = wintest::BuildDirectory();
+    // The run's wait is what it takes beyond the same run unheld, just before and just after.
+    const ULONGLONG before = UnheldRun(text);
     wintest::ProcessResult run;
     ULONGLONG elapsed = 0;
     {
         LogHolder holder(m_log, hold);
         ASSERT_TRUE(holder.Held()) << GetLastError();
-        const ULONGLONG start = GetTickCount64();
-        run = wintest::RunProcess(
-            L"\"" + build + L"\\QMDebugView.exe\" \"" + build + L"\\QMLicenseCmd.exe\" " + text,
-            {{L"QM_LICENSING_JOURNAL", m_journal}});
-        elapsed = GetTickCount64() - start;
+        elapsed = TimedRun(text, m_journal, &run);
     }
-    EXPECT_LT(elapsed, kWaitBudgetMs + kMarginMs);
+    const ULONGLONG unheld = std::max(before, UnheldRun(text));
+    EXPECT_LT(elapsed, unheld + kWaitBudgetMs + kMarginMs) << "unheld: " << unheld << " ms";
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(wintest::SplitCrLfLines(run.output), debug);
     const std::string journal = wintest::ReadFileBytes(m_journal);
