@@ -6,13 +6,13 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$here/build/win32
 runs=${RUNS:-31}
-export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
-"$here/tools/prepare-wine-prefix.sh"
+"$here/tools/prepare-wine-prefix.sh" run
+. "$here/tools/wine-env.sh" run
 
 time_one() {
     local start end
     start=$(date +%s%N)
-    "$here/tools/wine-run" "$@" </dev/null >/dev/null 2>&1 || true
+    wine "$@" </dev/null >/dev/null 2>&1 || true
     end=$(date +%s%N)
     echo $(( (end - start) / 1000 ))
 }
