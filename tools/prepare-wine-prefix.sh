@@ -29,8 +29,8 @@ clear_prefix() {
 
 # wineboot -i, then the server's end, which writes the registry out.
 create_prefix() {
-    echo "Creating the Wine prefix $WINEPREFIX (about 15 s)"
     clear_prefix
+    echo "Creating the Wine prefix $WINEPREFIX (about 15 s)"
     wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w </dev/null >/dev/null 2>&1 || true
     wine --version >"$WINEPREFIX/.qm-complete"
@@ -43,6 +43,7 @@ create_prefix() {
 copy_prefix() {
     local template=$1 file
     clear_prefix
+    echo "Copying the template prefix into $WINEPREFIX"
     cp -a --link "$template/dosdevices" "$template/drive_c" "$template"/*.reg "$WINEPREFIX/"
     (cd "$WINEPREFIX" && find . -type f ! -iregex "$shared_files" -print0) |
         while IFS= read -r -d '' file; do

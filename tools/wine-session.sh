@@ -33,13 +33,13 @@ hold_session() {
 }
 
 stop_session() {
-    wineserver -k </dev/null >/dev/null 2>&1
+    wineserver -k </dev/null >/dev/null 2>&1 || true  # none may be running
     rm -f "$wine_keeper_output" "$wine_keeper_pid"
 }
 
 services_running() {
     local pid count=0
-    for pid in $(pgrep -f '\\services\.exe$'); do
+    for pid in $(pgrep -f '\\services\.exe( |$)'); do
         if in_this_session "$pid"; then count=$((count + 1)); fi
     done
     echo $count
