@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 using wintest::RegistryView;
 
 constexpr ULONGLONG kWaitBudgetMs = 1000;  // the figure the README gives
-constexpr ULONGLONG kMarginMs = 5000;      // two runs of one program differ by less on a busy machine
+constexpr ULONGLONG kMarginMs = 5000;      // two runs of the program differ by less
 constexpr DWORD kHoldMs = 20000;           // released earlier once the run has ended
 
 enum class Hold { TurnByte, WholeFileShared, WholeFileExclusive, DenyWriteHandle };

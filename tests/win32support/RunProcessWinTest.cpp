@@ -116,7 +116,8 @@ TEST_F(RunProcessTest, EndsWithTheChildWhileItsGrandchildStillHoldsTheOutput) {
 
     SetEvent(m_release);
     if (alive != nullptr) {
-        EXPECT_NE(WaitForSingleObject(alive, kBound), WAIT_TIMEOUT);
+        const DWORD ended = WaitForSingleObject(alive, kBound);
+        EXPECT_TRUE(ended == WAIT_ABANDONED || ended == WAIT_OBJECT_0) << ended;
         CloseHandle(alive);
     }
 }
@@ -125,10 +126,11 @@ TEST_F(RunProcessTest, ChildInheritsNoOtherHandleOfOurs) {
     SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
     const HANDLE foreign = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
     ASSERT_NE(foreign, nullptr);
-    const wintest::ProcessResult run = RunChild(
-        {{kForeignHandle, std::to_wstring(reinterpret_cast<ULONG_PTR>(foreign))}});
+    const wintest::ProcessResult run =
+        RunChild({{kForeignHandle, std::to_wstring(reinterpret_cast<ULONG_PTR>(foreign))}});
     EXPECT_EQ(run.exitCode, 7u);
-    EXPECT_EQ(WaitForSingleObject(foreign, 0), WAIT_TIMEOUT) << "the child could set our event";
+    EXPECT_EQ(WaitForSingleObject(foreign, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the child could set our event";
     CloseHandle(foreign);
 }
 

@@ -222,8 +222,7 @@ ProcessResult RunProcess(const std::wstring& commandLine, const Environment& env
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> attributeMemory(size);
-    const auto attributes =
-        reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeMemory.data());
+    const auto attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeMemory.data());
     Check(InitializeProcThreadAttributeList(attributes, 1, 0, &size) != FALSE,
           "InitializeProcThreadAttributeList");
     Check(UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
@@ -241,10 +240,9 @@ ProcessResult RunProcess(const std::wstring& commandLine, const Environment& env
     startup.lpAttributeList = attributes;
     PROCESS_INFORMATION process = {};
     std::wstring mutableCommandLine = commandLine;
-    const BOOL started = CreateProcessW(
-        nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
-        CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT, block.data(), nullptr,
-        &startup.StartupInfo, &process);
+    const BOOL started = CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                                        block.data(), nullptr, &startup.StartupInfo, &process);
     const DWORD startError = GetLastError();
     DeleteProcThreadAttributeList(attributes);
     for (const HANDLE handle : inherited) {
