@@ -34,7 +34,7 @@ start prefixes tools/prepare-wine-prefix.sh tests
 start host_build sh -c 'cmake --preset host && cmake --build --preset host'
 start win32_build sh -c 'cmake --preset win32 && cmake --build --preset win32'
 finish host_build win32_build prefixes
-[ $status -eq 0 ] || { echo "Build failed."; exit 1; }
+[ $status -eq 0 ] || { echo "Set-up failed."; exit 1; }
 
 start host_tests sh -c 'ctest --preset host; s=$?; tools/skipped-cases.sh build/host; exit $s'
 start win32_tests sh -c 'ctest --preset win32; s=$?; tools/skipped-cases.sh build/win32; exit $s'

@@ -11,6 +11,7 @@ in_this_session() { grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$1/environ" 2>/dev
 session_held() {
     local pid
     pid=$(cat "$wine_keeper_pid" 2>/dev/null) && in_this_session "$pid" &&
+        grep -qa WineSessionKeeper "/proc/$pid/cmdline" &&
         grep -q '^ready' "$wine_keeper_output" 2>/dev/null
 }
 
