@@ -57,12 +57,17 @@ failed=0
 for ((i = 1; i <= count; i++)); do
     wait "${pids[i - 1]}" || failed=1
 done
+kept=""
 for ((i = 1; i <= count; i++)); do
-    if grep -q '^RESULT passed' "$work/$i.log"; then :; else
-        echo "== clone $i, its log:"
-        grep -E 'Failed|\*\*\*|error' "$work/$i.log" | head -40
+    if ! grep -q '^RESULT passed' "$work/$i.log"; then
+        # A failure's whole story outlives the clones.
+        [ -n "$kept" ] || kept=$(mktemp -d "${TMPDIR:-/tmp}/four-at-once-failed.XXXXXX")
+        cp "$work/$i.log" "$kept/clone-$i.log"
+        cp "$work/$i/build/win32/Testing/Temporary/LastTest.log" "$kept/clone-$i-LastTest.log" 2>/dev/null
+        grep -E '\*\*\*Failed|\*\*\*Timeout' "$work/$i.log"
     fi
     echo "clone $i: $(grep '^RESULT' "$work/$i.log" | cut -d' ' -f2-); $(grep '^TIMES' "$work/$i.log" | cut -d' ' -f2-)"
 done
+[ -z "$kept" ] || echo "the failed clones' logs are kept in $kept"
 echo "all $count clones: $((($(milliseconds) - start) / 1000)) s"
 exit $failed

@@ -30,17 +30,19 @@ std::wstring ProbeLine(const Escape& escape) {
            wintest::FromUtf8(escape.failure);
 }
 
-// The probe without a debugger, with a listener for the probe's name around it: the debug lines
-// that the listener shows for the probe's process id, and the probe's exit code. Each of the
-// probe's messages waits until the listener has taken it, so once the probe has ended, Ctrl+C
-// stops the listener with all of them shown; its time limit only bounds a run that goes wrong.
+// The probe without a debugger, with a listener around it: the debug lines that the listener
+// shows for the probe's process id, and the probe's exit code. Each of the probe's messages waits
+// until the listener has taken the one before, so once the probe has ended, Ctrl+C stops the
+// listener with all of them shown; its time limit only bounds a run that goes wrong. No --process:
+// the listener names a writer only after it has handed the buffer back, and the probe may have
+// ended by then.
 wintest::ProcessResult RunWithListener(const Escape& escape) {
     EXPECT_TRUE(wintest::ShareAFreshConsole()) << "error " << GetLastError();
     wintest::ProcessResult listened;
     std::thread listener([&listened] {
         listened =
             wintest::RunProcess(wintest::Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") +
-                                L" --listen --seconds 60 --process LastChanceProbe.exe");
+                                L" --listen --seconds 60");
     });
     for (DWORD waited = 0; !wintest::DebugOutputListenerReady() && waited < kBound; waited += 10) {
         Sleep(10);
