@@ -7,8 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here"
 build=$here/build/win32
-export WINEPREFIX=$build/wineprefix
-. tools/wine-env.sh
+. tools/wine-env.sh run
 
 quiet() {  # runs a step, showing its output only when it fails
     local output
@@ -22,7 +21,7 @@ quiet() {  # runs a step, showing its output only when it fails
 quiet tools/install-deps.sh
 [ -f "$build/build.ninja" ] || quiet cmake --preset win32
 quiet cmake --build --preset win32 --target QMLicenseCmd QMDebugView QMLicenseManager
-quiet tools/prepare-wine-prefix.sh
+quiet tools/prepare-wine-prefix.sh run
 
 app=$build/licence-manager
 logs=$build/logs

@@ -6,8 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$here/build/win32
 runs=${RUNS:-31}
-export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
-"$here/tools/prepare-wine-prefix.sh"
+"$here/tools/prepare-wine-prefix.sh" run
+. "$here/tools/wine-env.sh" run
 
 # Times one run into $elapsed (microseconds). A run that fails is no measurement: it ends the
 # benchmark, with the run's output.
@@ -16,7 +16,7 @@ trap 'rm -f "$output"' EXIT
 time_one() {
     local start end status=0
     start=$(date +%s%N)
-    "$here/tools/wine-run" "$@" </dev/null >"$output" 2>&1 || status=$?
+    wine "$@" </dev/null >"$output" 2>&1 || status=$?
     end=$(date +%s%N)
     if [ "$status" -ne 0 ]; then
         echo "full run: $* failed with exit code $status:" >&2

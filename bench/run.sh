@@ -8,24 +8,23 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench --target ParseBench ParseHeap
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target QMLicenseCmd EmptyProgram EmptyApartmentProgram LogWriterBench \
-    DebugViewBench
-    LogStormBench
+    DebugViewBench LogStormBench
 
-export WINEPREFIX=${WINEPREFIX:-$here/build/win32/wineprefix}
-tools/prepare-wine-prefix.sh
+tools/prepare-wine-prefix.sh run
+. tools/wine-env.sh run
 logs=$here/build/win32/bench-logs
 mkdir -p "$logs"
-tools/wine-run reg add 'HKLM\SOFTWARE\Quellmark\License Manager' /reg:32 /f /v Data /t REG_SZ \
+wine reg add 'HKLM\SOFTWARE\Quellmark\License Manager' /reg:32 /f /v Data /t REG_SZ \
     /d "$(wine winepath -w "$logs" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1
 
 echo "== start-up of a full run"
 bench/full-run.sh
 echo "== log writer"
-tools/wine-run build/win32/LogWriterBench.exe 2>/dev/null
+wine build/win32/LogWriterBench.exe 2>/dev/null
 echo "== debug-output viewer"
-tools/wine-run build/win32/DebugViewBench.exe 2>/dev/null
+wine build/win32/DebugViewBench.exe 2>/dev/null
 echo "== log storm (64 runs x 3,000 records at once; about a minute)"
-tools/wine-run build/win32/LogStormBench.exe 64 3000 2>/dev/null
+wine build/win32/LogStormBench.exe 64 3000 2>/dev/null
 echo "== parse cost against length"
 build/bench/bench/ParseBench --benchmark_min_time=0.2 --benchmark_color=false | grep -E '^(BM_|parse:)'
 echo "== peak heap of a 32,767-character parse"

@@ -36,7 +36,7 @@ TEST_P(ListenerGlobalTest, GlobalWritersReachTheOneOutputOnlyWithGlobal) {
     OutputDebugStringA("from the session\r\n");
     EXPECT_EQ(viewertest::HandOver(L"Global\\", "from session 0\r\n"), GetParam().global);
     EXPECT_TRUE(viewertest::HandOver(L"", "handed over in the session"));
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
     // Each namespace has its own taker, so only the order within one is given.

@@ -25,7 +25,7 @@ TEST(ListenerLinesTest, MessagesWithoutLineEndsFromTwoProcessesTwoLineAndCutMess
     OutputDebugStringA("first of two\r\nsecond of two\n");
     OutputDebugStringA(cut.c_str());
     OutputDebugStringA("after the cut");
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
     EXPECT_EQ(LinesOf(output, other.processId), Lines{"no-newline-other 1"}) << output;
@@ -57,7 +57,7 @@ TEST(ListenerLinesTest, TimeGivesEachLineTheLocalTimeItsMessageWasTaken) {
     const std::string before = LocalTimeNow();
     OutputDebugStringA("stamped\r\nalso stamped\r\n");
     const std::string after = LocalTimeNow();
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
     const std::string id = " [" + std::to_string(GetCurrentProcessId()) + "] ";

@@ -65,7 +65,7 @@ TEST_F(ListenerTest, ShowsTheProgramsDebugLinesInOrderWithItsProcessIdUntilCtrlC
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     const DWORD first = RunProgram();
     const DWORD second = RunProgram();
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
     EXPECT_EQ(LinesOf(output, first), ProgramLines()) << output;
@@ -82,7 +82,7 @@ TEST_F(ListenerTest, MessageThatFillsTheBufferArrivesWhole) {
     Listener listener(m_temp, L"--seconds 60");
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     OutputDebugStringA(message.c_str());
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     EXPECT_EQ(LinesOf(listener.Output(), GetCurrentProcessId()), Lines{std::string(4089, 'x')});
 }
@@ -104,7 +104,7 @@ TEST_F(ListenerTest, SecondListenerIsRefusedAndTheFirstListensOn) {
     EXPECT_NE(second.Errors().find("another listener"), std::string::npos) << second.Errors();
 
     OutputDebugStringA(kTestLine);
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(first.Finish(), 0u);
     EXPECT_EQ(LinesOf(first.Output(), GetCurrentProcessId()), Lines{kTestLineText});
 }
@@ -129,7 +129,7 @@ TEST_P(ProcessFilterTest, ShowsOnlyTheNamedProgramInAnyCase) {
     OutputDebugStringA(kTestLine);
     const DWORD program = RunProgram();
     OutputDebugStringA(kTestLine);
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     const std::string output = listener.Output();
     EXPECT_EQ(LinesOf(output, program), GetParam().showsProgram ? ProgramLines() : Lines{})

@@ -37,7 +37,7 @@ TEST_F(ListenerOutputFileTest, AppendsEachLineAtOnceAndNothingToStandardOutput) 
     EXPECT_TRUE(FileBecomes("earlier\r\n" + Line("first"))) << wintest::ReadFileBytes(m_file);
     OutputDebugStringA("second");
     EXPECT_TRUE(FileBecomes("earlier\r\n" + Line("first") + Line("second")));
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     EXPECT_EQ(listener.Output(), "");
     EXPECT_EQ(listener.Errors(), "");
@@ -72,7 +72,7 @@ TEST_F(ListenerOutputFileTest, RollsOverAtTheSizeAndWaitsForAReaderWithoutDelete
     OutputDebugStringA("newest");
     EXPECT_TRUE(FileBecomes(Line("newest"))) << wintest::ReadFileBytes(m_file);
     EXPECT_EQ(wintest::ReadFileBytes(m_older), Line("after the reader") + Line(big));
-    ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     EXPECT_EQ(listener.Errors(), "");
 }

@@ -30,7 +30,7 @@ TEST(ListenerStallTest, UnreadOutputDoesNotSlowTheWriterAndTheDropsAreReported) 
         Listener listener(temp, filter + L" --output " + wintest::Quoted(temp.File(L"file.log")));
         ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
         baseline = RunWriter(temp, kMessages, L"to file");
-        ASSERT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+        ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
         EXPECT_EQ(listener.Finish(), 0u);
         ASSERT_GT(baseline.micros, 0);
         // With a file the listener keeps up: nothing is dropped.
@@ -73,7 +73,7 @@ TEST(ListenerStallTest, UnreadOutputDoesNotSlowTheWriterAndTheDropsAreReported) 
         std::lock_guard<std::mutex> lock(outputMutex);
         return output.find(notice) != std::string::npos;
     }));
-    EXPECT_TRUE(Listener::PressCtrlC()) << "error " << GetLastError();
+    EXPECT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     reader.join();
     CloseHandle(readEnd);

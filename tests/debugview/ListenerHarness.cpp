@@ -25,27 +25,6 @@ bool StartsWithTime(const std::string& line) {
     return true;
 }
 
-BOOL WINAPI IgnoreCtrlEvent(DWORD) { return TRUE; }
-
-// Ctrl+C reaches the processes of a console. Wine starts us with one that cannot take it, so we
-// take a fresh one, once, that the listeners share; standard handles stay where ctest wants them.
-void ShareAFreshConsole() {
-    static const bool done = [] {
-        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-        const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-        FreeConsole();
-        EXPECT_TRUE(AllocConsole()) << "error " << GetLastError();
-        SetStdHandle(STD_INPUT_HANDLE, input);
-        SetStdHandle(STD_OUTPUT_HANDLE, output);
-        SetStdHandle(STD_ERROR_HANDLE, error);
-        // Ours too: the test goes on when it stops a listener.
-        SetConsoleCtrlHandler(IgnoreCtrlEvent, TRUE);
-        return true;
-    }();
-    (void)done;
-}
-
 HANDLE InheritableFile(const std::wstring& path) {
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0,
@@ -83,7 +62,7 @@ int Listener::s_count = 0;
 Listener::Listener(const wintest::TempDirectory& temp, const std::wstring& arguments, HANDLE output)
     : m_stdout(temp.File(L"listener-" + std::to_wstring(++s_count) + L".out")),
       m_stderr(m_stdout + L".err") {
-    ShareAFreshConsole();
+    EXPECT_TRUE(wintest::ShareAFreshConsole()) << "error " << GetLastError();
     HANDLE out = output;
     if (out == nullptr) {
         out = InheritableFile(m_stdout);
@@ -130,8 +109,6 @@ bool Listener::WaitUntilListening(const std::wstring& prefix) const {
     }
     return false;
 }
-
-bool Listener::PressCtrlC() { return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE; }
 
 DWORD Listener::Finish(DWORD bound) {
     if (!m_started) {

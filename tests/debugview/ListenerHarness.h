@@ -16,7 +16,7 @@ namespace viewertest {
 
 using Lines = std::vector<std::string>;
 
-const DWORD kBound = 30000;  // ms; a wait this long means the listener is stuck, not slow
+const DWORD kBound = wintest::kStuckMs;  // a wait this long means the listener is stuck
 
 // The texts of the lines "[<processId>] <text>" CR LF of the output, in order, after the time
 // prefix if there is one.
@@ -26,7 +26,9 @@ Lines LinesOf(const std::string& output, DWORD processId);
 bool WaitUntil(const std::function<bool()>& done);
 
 // QMDebugView.exe --listen ARGS on a console that the test shares; never left running after the
-// test. Standard output goes to a file, or to the handle given (a pipe).
+// test. Standard output goes to a file, or to the handle given (a pipe). Wine's own Ctrl+C handling
+// exits with 0 too, so under Wine the exit code shows that Ctrl+C ends the listener, not that its
+// handler did.
 class Listener {
 public:
     Listener(const wintest::TempDirectory& temp, const std::wstring& arguments,
@@ -37,12 +39,6 @@ public:
 
     // True once the listener has set up the buffer of the namespace (L"" or L"Global\\").
     bool WaitUntilListening(const std::wstring& prefix = L"") const;
-
-    // Ctrl+C to every process of the console, the listener and us: a process group of its own
-    // would ignore Ctrl+C, and Wine refuses Ctrl+Break. Wine's own Ctrl+C handling exits with 0
-    // too, so under Wine the exit code shows that Ctrl+C ends the listener, not that its handler
-    // did.
-    static bool PressCtrlC();
 
     // The exit code; a listener still running after the bound is ended and reports 99.
     DWORD Finish(DWORD bound = kBound);

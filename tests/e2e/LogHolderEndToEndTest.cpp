@@ -4,6 +4,7 @@
 // debug lines, library calls and exit code stay as they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,16 +142,18 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     const std::wstring build = wintest::BuildDirectory();
     const std::wstring commandLine =
         L"\"" + build + L"\\QMDebugView.exe\" \"" + build + L"\\QMLicenseCmd.exe\" " + text;
-    // The same run with a log of its own and nobody holding it: what Wine takes to run it now.
-    ULONGLONG baseline = 0;
-    {
+    // The same run with a log of its own and nobody holding it, just before and just after: what
+    // Wine takes to run it at this moment.
+    const auto unheldRun = [&] {
         wintest::TempDirectory own;
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", own.Path());
         const ULONGLONG start = GetTickCount64();
         wintest::RunProcess(commandLine);
-        baseline = GetTickCount64() - start;
+        const ULONGLONG unheld = GetTickCount64() - start;
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_logs.Path());
-    }
+        return unheld;
+    };
+    const ULONGLONG before = unheldRun();
     wintest::ProcessResult run;
     ULONGLONG elapsed = 0;
     {
@@ -160,6 +163,7 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
         run = wintest::RunProcess(commandLine, {{L"QM_LICENSING_JOURNAL", m_journal}});
         elapsed = GetTickCount64() - start;
     }
+    const ULONGLONG baseline = std::max(before, unheldRun());
     EXPECT_LT(elapsed, baseline + GetParam().waitMs + kMarginMs)
         << "baseline " << baseline << " ms";
     EXPECT_EQ(run.exitCode, 0u);

@@ -131,7 +131,7 @@ protected:
     static bool ApplicationStarted(std::string* commandLine, const std::wstring& directory) {
         // ShellExecute returns before the application has written its line.
         const std::wstring started = directory + L"\\started.log";
-        for (int waited = 0; waited < 10000; waited += 50) {
+        for (DWORD waited = 0; waited < wintest::kStuckMs; waited += 50) {
             const std::string line = wintest::ReadFileBytes(started);
             if (EndsWithCrLf(line)) {
                 *commandLine = line.substr(0, line.size() - 2);

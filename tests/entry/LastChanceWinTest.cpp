@@ -15,7 +15,7 @@
 namespace {
 
 const char kCleanUp[] = "probe: exit-time clean-up ran";
-const DWORD kBound = 30000;  // ms; a listener not ready by then is stuck, not slow
+const DWORD kBound = wintest::kStuckMs;  // a listener not ready by then is stuck, not slow
 
 struct Escape {
     const char* failure;  // the probe's argument
@@ -30,20 +30,26 @@ std::wstring ProbeLine(const Escape& escape) {
            wintest::FromUtf8(escape.failure);
 }
 
-// The probe without a debugger, with a listener for the probe's name around it: the debug lines
-// that the listener shows for the probe's process id, and the probe's exit code.
+// The probe without a debugger, with a listener around it: the debug lines that the listener
+// shows for the probe's process id, and the probe's exit code. Each of the probe's messages waits
+// until the listener has taken the one before, so once the probe has ended, Ctrl+C stops the
+// listener with all of them shown; its time limit only bounds a run that goes wrong. No --process:
+// the listener names a writer only after it has handed the buffer back, and the probe may have
+// ended by then.
 wintest::ProcessResult RunWithListener(const Escape& escape) {
+    EXPECT_TRUE(wintest::ShareAFreshConsole()) << "error " << GetLastError();
     wintest::ProcessResult listened;
     std::thread listener([&listened] {
         listened =
             wintest::RunProcess(wintest::Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") +
-                                L" --listen --seconds 10 --process LastChanceProbe.exe");
+                                L" --listen --seconds 60");
     });
     for (DWORD waited = 0; !wintest::DebugOutputListenerReady() && waited < kBound; waited += 10) {
         Sleep(10);
     }
     EXPECT_TRUE(wintest::DebugOutputListenerReady()) << "the listener did not start";
     wintest::ProcessResult run = wintest::RunProcess(ProbeLine(escape));
+    EXPECT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     listener.join();
     const std::string prefix = "[" + std::to_string(run.processId) + "] ";
     for (const std::string& line : wintest::SplitCrLfLines(listened.output)) {

@@ -4,12 +4,12 @@
 #               leaves nothing behind
 #   rolls-back  a failing activation fails the installation, which is rolled back
 #   hides       the package hides the serial number from Windows' installer logs
-# One installation at a time per prefix (the ctest lock "registry"); each case uninstalls and
+# One installation at a time per prefix (each case holds its ctest Wine slot); each case uninstalls and
 # removes the registry key it created, also when it fails.
 set -euo pipefail
 case_name=$1 package=$2 work=$3
 tools=$(cd "$(dirname "$0")/../../tools" && pwd)
-. "$tools/wine-env.sh"
+. "$tools/wine-env.sh" ctest
 wine_run() { "$tools/wine-run" "$@" </dev/null; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }

@@ -137,9 +137,9 @@ bool OpensForWriting(const std::wstring& path) {
     return true;
 }
 
-// Wine's start /unix does not wait for the Unix program, so its effect is awaited (at most 10 s).
+// Wine's start /unix does not wait for the Unix program, so its effect is awaited.
 bool AwaitWritable(const std::wstring& path, bool writable) {
-    for (int i = 0; i < 1000; ++i) {
+    for (DWORD waited = 0; waited < wintest::kStuckMs; waited += 10) {
         if (OpensForWriting(path) == writable) {
             return true;
         }

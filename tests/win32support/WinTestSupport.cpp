@@ -11,6 +11,9 @@
 namespace wintest {
 namespace {
 
+const DWORD kPipeSize = 65536;
+const DWORD kPipePollMs = 5;  // how long a child's output may wait in the pipe before we read it
+
 void Check(bool ok, const char* what) {
     if (!ok) {
         throw std::runtime_error(std::string(what) + " failed, error " +
@@ -165,39 +168,101 @@ ScopedCurrentDirectory::ScopedCurrentDirectory(const std::wstring& directory) {
 
 ScopedCurrentDirectory::~ScopedCurrentDirectory() { SetCurrentDirectoryW(m_previous.c_str()); }
 
+namespace {
+
+// An inheritable copy of one of our standard handles for a child, or null when we have none.
+HANDLE InheritableCopy(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    HANDLE copy = nullptr;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+        !DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE,
+                         DUPLICATE_SAME_ACCESS)) {
+        return nullptr;
+    }
+    return copy;
+}
+
+// Appends what the pipe holds now, without waiting for more; false once no writer is left.
+bool TakeWhatIsThere(HANDLE readEnd, std::string& output) {
+    DWORD available = 0;
+    while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) {
+        if (available == 0) {
+            return true;
+        }
+        char buffer[4096];
+        DWORD read = 0;
+        if (!ReadFile(readEnd, buffer, available < sizeof(buffer) ? available : sizeof(buffer),
+                      &read, nullptr)) {
+            return false;
+        }
+        output.append(buffer, read);
+    }
+    return false;
+}
+
+}  // namespace
+
 ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment) {
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
-    Check(CreatePipe(&readEnd, &writeEnd, &inherit, 0) != FALSE, "CreatePipe");
+    Check(CreatePipe(&readEnd, &writeEnd, &inherit, kPipeSize) != FALSE, "CreatePipe");
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
+    // The child inherits its three standard handles and nothing else: not the pipes of another
+    // child that a second thread of ours is starting at the same time, for one.
+    const HANDLE input = InheritableCopy(STD_INPUT_HANDLE);
+    const HANDLE error = InheritableCopy(STD_ERROR_HANDLE);
+    std::vector<HANDLE> inherited = {writeEnd};
+    for (const HANDLE handle : {input, error}) {
+        if (handle != nullptr) {
+            inherited.push_back(handle);
+        }
+    }
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> attributeMemory(size);
+    const auto attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeMemory.data());
+    Check(InitializeProcThreadAttributeList(attributes, 1, 0, &size) != FALSE,
+          "InitializeProcThreadAttributeList");
+    Check(UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                    inherited.data(), inherited.size() * sizeof(HANDLE), nullptr,
+                                    nullptr) != FALSE,
+          "UpdateProcThreadAttribute");
+
     std::vector<wchar_t> block = EnvironmentBlock(environment);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    STARTUPINFOEXW startup = {};
+    startup.StartupInfo.cb = sizeof(startup);
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdOutput = writeEnd;
+    startup.StartupInfo.hStdError = error;
+    startup.StartupInfo.hStdInput = input;
+    startup.lpAttributeList = attributes;
     PROCESS_INFORMATION process = {};
     std::wstring mutableCommandLine = commandLine;
-    const BOOL started =
-        CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &process);
+    const BOOL started = CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                                        block.data(), nullptr, &startup.StartupInfo, &process);
     const DWORD startError = GetLastError();
-    CloseHandle(writeEnd);
+    DeleteProcThreadAttributeList(attributes);
+    for (const HANDLE handle : inherited) {
+        CloseHandle(handle);
+    }
     SetLastError(startError);
     if (!started) {
         CloseHandle(readEnd);
     }
     Check(started != FALSE, "CreateProcessW");
 
+    // Read while the child runs, so that it never waits for room in the pipe. Once it has ended,
+    // take only what is already there: whatever inherited the pipe from the child (Wine starts
+    // its desktop and services on demand from the program that first needs them) may keep it
+    // open long after, so its end is never waited for.
     ProcessResult result;
     result.processId = process.dwProcessId;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
-        result.output.append(buffer, read);
+    bool exited = false;
+    while (TakeWhatIsThere(readEnd, result.output) && !exited) {
+        exited = WaitForSingleObject(process.hProcess, kPipePollMs) == WAIT_OBJECT_0;
     }
     CloseHandle(readEnd);
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -287,6 +352,28 @@ bool DebugOutputListenerReady(const std::wstring& prefix) {
     CloseHandle(event);
     return true;
 }
+
+namespace {
+BOOL WINAPI IgnoreCtrlEvent(DWORD) { return TRUE; }
+}  // namespace
+
+bool ShareAFreshConsole() {
+    static const bool done = [] {
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+        FreeConsole();
+        const bool allocated = AllocConsole() != FALSE;
+        SetStdHandle(STD_INPUT_HANDLE, input);
+        SetStdHandle(STD_OUTPUT_HANDLE, output);
+        SetStdHandle(STD_ERROR_HANDLE, error);
+        SetConsoleCtrlHandler(IgnoreCtrlEvent, TRUE);
+        return allocated;
+    }();
+    return done;
+}
+
+bool PressCtrlC() { return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE; }
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 

@@ -31,6 +31,11 @@ private:
 
 using testsupport::kLicenceManagerKey;
 
+// A wait for something that Wine starts (a program, a Unix command) that lasts this long means it
+// is stuck, not slow: tools/prepare-wine-prefix.sh calls a prefix unhealthy that cannot run a
+// program within this time.
+constexpr DWORD kStuckMs = 30000;
+
 enum class RegistryView { Bit32, Bit64 };
 
 // Writes a value under the licence manager's key in the given view, creating the key.
@@ -87,8 +92,9 @@ struct ProcessResult {
 using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // Starts commandLine (a complete Win32 command line, program first) with this process's
-// environment, the given variables set or replaced in the child's copy only; captures its standard
-// output and waits for it.
+// environment, the given variables set or replaced in the child's copy only, and waits for it to
+// end; captures its standard output up to then (not what someone else who inherited it writes
+// later). The child inherits our standard input and error and no other handle of ours.
 ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment = {});
 
 // Standard output without the C library's LF to CR LF translation: test discovery reads the
@@ -119,6 +125,15 @@ bool WaitOrEnd(HANDLE process, DWORD timeoutMs);
 // Whether a debug-output listener has set up the shared buffer of the session (prefix L"") or of
 // the Global\ namespace (prefix L"Global\\"): it creates the DBWIN_BUFFER_READY event last.
 bool DebugOutputListenerReady(const std::wstring& prefix = L"");
+
+// Ctrl+C reaches the processes of a console. Wine starts us with one that cannot take it, so we
+// take a fresh one, once, that the children we start afterwards share; our standard handles stay
+// where ctest wants them, and Ctrl+C does not end us. False when no console could be had.
+bool ShareAFreshConsole();
+
+// Ctrl+C to every process of our console, children and us: a process group of its own would
+// ignore Ctrl+C, and Wine refuses Ctrl+Break. Call ShareAFreshConsole first.
+bool PressCtrlC();
 
 // A path in double quotes, for a command line.
 std::wstring Quoted(const std::wstring& path);

@@ -1,0 +1,150 @@
+// wintest::RunProcess with a child that leaves a grandchild holding its standard output, as the
+// desktop and services that Wine starts on demand do. This executable plays the child and the
+// grandchild too, chosen by QM_RUN_PROCESS_ROLE; the objects they share are named after the test
+// process (QM_RUN_PROCESS_NAME).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "WinTestSupport.h"
+
+namespace {
+
+const wchar_t kRole[] = L"QM_RUN_PROCESS_ROLE";
+const wchar_t kName[] = L"QM_RUN_PROCESS_NAME";
+const wchar_t kForeignHandle[] = L"QM_RUN_PROCESS_FOREIGN_HANDLE";
+const DWORD kBound = 30000;  // ms; a grandchild not released by then ends anyway
+const int kLines = 2000;     // about 100 KB: more than the pipe holds, so it is read meanwhile
+const char kLastLine[] = "child: done\n";
+
+std::wstring Variable(const wchar_t* name) {
+    wchar_t value[64] = {};
+    const DWORD length = GetEnvironmentVariableW(name, value, 64);
+    return length > 0 && length < 64 ? std::wstring(value, length) : std::wstring();
+}
+
+std::wstring Self() {
+    wchar_t path[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    return path;
+}
+
+std::string Line(int i) {
+    return "child: line " + std::to_string(i) + " of the output that the test must get whole\n";
+}
+
+// Holds a mutex that tells the test it still runs, until the test releases it.
+int Grandchild(const std::wstring& name) {
+    const HANDLE alive = CreateMutexW(nullptr, TRUE, (name + L"-alive").c_str());
+    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, (name + L"-release").c_str());
+    const HANDLE started = OpenEventW(EVENT_MODIFY_STATE, FALSE, (name + L"-started").c_str());
+    if (alive == nullptr || release == nullptr || started == nullptr) {
+        return 3;
+    }
+    SetEvent(started);
+    WaitForSingleObject(release, kBound);
+    return 0;
+}
+
+// Writes its output, signals the handle value it was told about (which it must not have), and
+// leaves a grandchild behind that inherited its standard output.
+int Child(const std::wstring& name) {
+    for (int i = 0; i < kLines; ++i) {
+        std::fputs(Line(i).c_str(), stdout);
+    }
+    std::fflush(stdout);
+    const std::wstring foreign = Variable(kForeignHandle);
+    if (!foreign.empty()) {
+        SetEvent(reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(std::stoul(foreign))));
+    }
+
+    const HANDLE started = OpenEventW(SYNCHRONIZE, FALSE, (name + L"-started").c_str());
+    SetEnvironmentVariableW(kRole, L"grandchild");
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process = {};
+    std::wstring commandLine = wintest::Quoted(Self());
+    if (started == nullptr ||
+        !CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process) ||
+        WaitForSingleObject(started, kBound) != WAIT_OBJECT_0) {
+        return 3;
+    }
+    std::fputs(kLastLine, stdout);
+    return 7;
+}
+
+class RunProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(m_release, nullptr);
+        ASSERT_NE(m_started, nullptr);
+    }
+    void TearDown() override {
+        SetEvent(m_release);
+        CloseHandle(m_release);
+        CloseHandle(m_started);
+    }
+
+    wintest::ProcessResult RunChild(wintest::Environment environment = {}) {
+        environment.emplace_back(kRole, L"child");
+        environment.emplace_back(kName, m_name);
+        return wintest::RunProcess(wintest::Quoted(Self()), environment);
+    }
+
+    const std::wstring m_name = L"qm-run-process-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE m_release = CreateEventW(nullptr, TRUE, FALSE, (m_name + L"-release").c_str());
+    const HANDLE m_started = CreateEventW(nullptr, TRUE, FALSE, (m_name + L"-started").c_str());
+};
+
+TEST_F(RunProcessTest, EndsWithTheChildWhileItsGrandchildStillHoldsTheOutput) {
+    const wintest::ProcessResult run = RunChild();
+
+    // Waiting for the end of the output would have waited for the grandchild.
+    const HANDLE alive = OpenMutexW(SYNCHRONIZE, FALSE, (m_name + L"-alive").c_str());
+    EXPECT_NE(alive, nullptr) << "the grandchild has ended before RunProcess returned";
+    EXPECT_EQ(run.exitCode, 7u);
+    std::string expected;
+    for (int i = 0; i < kLines; ++i) {
+        expected += Line(i);
+    }
+    EXPECT_EQ(run.output, expected + kLastLine);
+
+    SetEvent(m_release);
+    if (alive != nullptr) {
+        const DWORD ended = WaitForSingleObject(alive, kBound);
+        EXPECT_TRUE(ended == WAIT_ABANDONED || ended == WAIT_OBJECT_0) << ended;
+        CloseHandle(alive);
+    }
+}
+
+TEST_F(RunProcessTest, ChildInheritsNoOtherHandleOfOurs) {
+    SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+    const HANDLE foreign = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
+    ASSERT_NE(foreign, nullptr);
+    const wintest::ProcessResult run =
+        RunChild({{kForeignHandle, std::to_wstring(reinterpret_cast<ULONG_PTR>(foreign))}});
+    EXPECT_EQ(run.exitCode, 7u);
+    EXPECT_EQ(WaitForSingleObject(foreign, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the child could set our event";
+    CloseHandle(foreign);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wintest::UseBinaryStandardOutput();
+    const std::wstring role = Variable(kRole);
+    if (role == L"child") {
+        return Child(Variable(kName));
+    }
+    if (role == L"grandchild") {
+        return Grandchild(Variable(kName));
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
