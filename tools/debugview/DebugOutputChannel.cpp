@@ -78,7 +78,7 @@ DebugOutputChannel::~DebugOutputChannel() {
     }
 }
 
-TakenMessage DebugOutputChannel::TakeAndHandBack() {
+TakenMessage DebugOutputChannel::Take() const {
     TakenMessage message;
     message.taken = Now();
     DWORD processId = 0;
@@ -86,8 +86,6 @@ TakenMessage DebugOutputChannel::TakeAndHandBack() {
     message.processId = processId;
     const char* text = m_view + sizeof(processId);
     message.text.assign(text, strnlen(text, kBufferSize - sizeof(processId)));
-    // The writer waits for this event only a while (10 s in Wine): hand the buffer back first.
-    HandBack();
     return message;
 }
 

@@ -25,8 +25,9 @@ public:
 
     // Signalled when a writer has left a message in the buffer.
     HANDLE DataReady() const { return m_dataReady; }
-    // Copies the message out of the buffer, with the local time, and hands the buffer back.
-    TakenMessage TakeAndHandBack();
+    // Copies the message out of the buffer, with the local time; the buffer stays ours until
+    // HandBack.
+    TakenMessage Take() const;
     // Lets the writers in: the buffer is free.
     void HandBack() const { SetEvent(m_bufferReady); }
 

@@ -50,12 +50,17 @@ bool TakeMessages(DebugOutputChannel& channel, HANDLE stop, const std::wstring& 
     channel.HandBack();
     DWORD woken;
     while ((woken = WaitForMultipleObjects(2, events, FALSE, INFINITE)) == WAIT_OBJECT_0) {
-        TakenMessage message = channel.TakeAndHandBack();
-        if (!process.empty() && CompareStringOrdinal(names.NameOf(message.processId).c_str(), -1,
-                                                     process.c_str(), -1, TRUE) != CSTR_EQUAL) {
-            continue;
+        TakenMessage message = channel.Take();
+        // The writer is named before the buffer is handed back: a writer with more to say is still
+        // waiting for it then, whereas one let go first may end before it could be named.
+        const bool shown =
+            process.empty() || CompareStringOrdinal(names.NameOf(message.processId).c_str(), -1,
+                                                    process.c_str(), -1, TRUE) == CSTR_EQUAL;
+        // Writers wait for the buffer only a while (10 s in Wine): hand it back before queueing.
+        channel.HandBack();
+        if (shown) {
+            queue.Push(std::move(message));
         }
-        queue.Push(std::move(message));
     }
     if (woken == WAIT_FAILED) {
         const DWORD error = GetLastError();
