@@ -56,6 +56,9 @@ TEST(ListenerLinesTest, TimeGivesEachLineTheLocalTimeItsMessageWasTaken) {
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     const std::string before = LocalTimeNow();
     OutputDebugStringA("stamped\r\nalso stamped\r\n");
+    // A writer does not wait for its message to be taken, only for the buffer to be free for the
+    // next: once a second message is in, the first has been taken.
+    OutputDebugStringA("taken\r\n");
     const std::string after = LocalTimeNow();
     ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
@@ -67,14 +70,14 @@ TEST(ListenerLinesTest, TimeGivesEachLineTheLocalTimeItsMessageWasTaken) {
             ours.push_back(line);
         }
     }
-    ASSERT_EQ(ours.size(), 2u) << output;
+    ASSERT_EQ(ours.size(), 3u) << output;
     // The same format compares in time order as text.
     const std::string stamp = ours[0].substr(0, 23);
     EXPECT_LE(before, stamp);
     EXPECT_LE(stamp, after);
     EXPECT_EQ(ours[0], stamp + id + "stamped");
     EXPECT_EQ(ours[1], stamp + id + "also stamped");
-    EXPECT_EQ(LinesOf(output, GetCurrentProcessId()), (Lines{"stamped", "also stamped"}));
+    EXPECT_EQ(LinesOf(output, GetCurrentProcessId()), (Lines{"stamped", "also stamped", "taken"}));
 }
 
 }  // namespace
