@@ -2,7 +2,7 @@
 # tools/prepare-wine-prefix.sh run|tests: makes sure the build's own Wine prefixes work.
 #   run    build/win32/wineprefix for run.sh and the benchmarks, with a persistent server
 #   tests  one prefix per ctest Wine slot (one per core up to 8, or QM_WINE_SLOTS of them),
-#          copied from one template, and the resource spec file that tells ctest about them
+#          copied from one template, and the ctest resource file that tells ctest about them
 # A prefix that is missing is created; one that is unhealthy has its session restarted, and is
 # built anew if that does not help. Only a prefix that these scripts created (it holds the file
 # .qm-created) is ever deleted; a broken one found in its place is reported and left alone.
