@@ -36,11 +36,13 @@ std::string WithCrLfLineEnds(const std::string& bytes) {
     return text;
 }
 
-// A look at who holds a turn: true when it is stuck, held by someone who is no writer of this
-// build. Its mark held with the control byte free is a writer on it; both held is one lock over the
-// whole range. A free mark held for the look itself shuts writers of this build out, so a turn
-// still refused then is held by a stranger. Anything else says the turn passes on.
-bool Stuck(FileHandle file, const Turn& turn) {
+enum class Look { Stranger, Writer, PassesOn };
+
+// A look at who holds a turn. Its mark held with the control byte free is a writer on it; both
+// held is one lock over the whole range. A free mark held for the look itself shuts writers of
+// this build out, so a turn still refused then is held by a stranger. Anything else says the turn
+// passes on.
+Look LookAt(FileHandle file, const Turn& turn) {
     const RangeLock mark = platform::TryLockRange(file, turn.mark, 1);
     if (mark == RangeLock::Taken) {
         bool stranger = false;
@@ -52,26 +54,29 @@ bool Stuck(FileHandle file, const Turn& turn) {
             }
         }
         platform::UnlockRange(file, turn.mark, 1);
-        return stranger;
+        return stranger ? Look::Stranger : Look::PassesOn;
     }
     if (mark != RangeLock::HeldElsewhere) {
-        return false;
+        return Look::PassesOn;
     }
     const RangeLock control = platform::TryLockRange(file, kControlByte, 1);
     if (control == RangeLock::Taken) {
         platform::UnlockRange(file, kControlByte, 1);
     }
-    return control == RangeLock::HeldElsewhere;
+    return control == RangeLock::HeldElsewhere ? Look::Stranger : Look::Writer;
 }
 
-// Takes the turn, polling while it is held. A look every kLookIntervalMs asks whether it is stuck;
-// kStallMs of looks that all find it stuck end the wait as stalled. Without mayWait, one try only.
+// Takes the turn, polling while it is held. A look every kLookIntervalMs asks who holds it;
+// kStallMs without progress ends the wait as stalled. A writer seen on the turn is progress only
+// when the look before saw one too: another writer's own look holds the mark for a moment, and
+// beside a stranger on the turn that is all a look could meet. Without mayWait, one try only.
 // The time spent counts against the run's cap; the clock is read only once the turn was refused, as
 // most records never wait.
 Outcome TakeTurn(FileHandle file, const Turn& turn, bool mayWait, RunWaits& waits) {
     std::uint64_t start = 0;
     std::uint64_t lastProgress = 0;
     std::uint64_t lastLook = 0;
+    bool writerSeen = false;
     for (bool refused = false;; refused = true) {
         const RangeLock lock = platform::TryLockRange(file, turn.offset, turn.length);
         if (lock != RangeLock::HeldElsewhere) {
@@ -94,9 +99,11 @@ Outcome TakeTurn(FileHandle file, const Turn& turn, bool mayWait, RunWaits& wait
         }
         if (!refused || now - lastLook >= kLookIntervalMs) {
             lastLook = now;
-            if (!Stuck(file, turn)) {
+            const Look look = LookAt(file, turn);
+            if (look == Look::PassesOn || (look == Look::Writer && writerSeen)) {
                 lastProgress = now;
             }
+            writerSeen = look == Look::Writer;
         }
         if (now - lastProgress >= kStallMs) {
             waits.waitedMs += now - start;

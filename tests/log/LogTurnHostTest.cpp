@@ -238,6 +238,27 @@ TEST_F(LogTurnHostTest, WritersOnTheFallbackAreNoProgressOnTheFirstTurnButAreWai
     EXPECT_EQ(LogBytes().substr(LogBytes().size() - 6), "mine\r\n");
 }
 
+// Another writer of this build waiting beside the squatter holds the writer mark for a moment at
+// each of its own looks, here one millisecond in seven. Our looks (every 50 ms) meet it now and
+// then but never twice in a row: that is no sign that the turn passes on.
+TEST_F(LogTurnHostTest, OtherWritersLooksBesideASquatterAreNoProgress) {
+    Neighbour& squatter = AddNeighbour();
+    ASSERT_TRUE(squatter.Take(kFirstTurn, 1));
+    Neighbour& looker = AddNeighbour();
+    int sleeps = 0;
+    fake::Get().onSleep = [&] {
+        looker.Release();
+        if (++sleeps % 7 == 0) {
+            looker.Take(kWriterMark, 1);
+        }
+    };
+    std::uint64_t waited = 0;
+    EXPECT_TRUE(Append("one\n", &waited));
+    EXPECT_GE(waited, kStallMs);
+    EXPECT_LE(waited, kStallMs + 2);
+    EXPECT_TRUE(m_waits.firstTurnStalled);
+}
+
 TEST_F(LogTurnHostTest, LockOverTheWholeFileStallsBothTurnsOnceAndDropsTheRecords) {
     Neighbour& holder = AddNeighbour();
     ASSERT_TRUE(holder.Take(0, kWholeFile));
