@@ -9,6 +9,9 @@ bool ReadEnvironmentVariable(const wchar_t* name, std::wstring& value) {
     for (DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0); size != 0;) {
         std::wstring buffer(size, L'\0');
         const DWORD length = ::GetEnvironmentVariableW(name, buffer.data(), size);
+        if (length == 0) {
+            return false;  // empty, or removed meanwhile
+        }
         if (length < size) {
             value.assign(buffer.data(), length);
             return true;

@@ -82,7 +82,7 @@ TEST_F(DebugOutputTest, ListenerThatTakesMessagesGetsEveryLineInOrderWithTheProc
     ASSERT_TRUE(listener.Listening()) << "another listener owns the debug-output buffer";
     const TimedRun run = RunProgram();
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_TRUE(listener.WaitForMessages(run.processId, ExpectedLines().size(), 10000));
+    EXPECT_TRUE(listener.WaitForMessages(run.processId, ExpectedLines().size(), wintest::kStuckMs));
     EXPECT_EQ(listener.TextsOf(run.processId), ExpectedLines());
 }
 
@@ -98,6 +98,8 @@ TEST_F(DebugOutputTest, StalledListenerAddsAtMostAboutTenSecondsToTheRun) {
     const TimedRun after = RunProgram();
     const ULONGLONG baseline = std::max(before.milliseconds, after.milliseconds);
     EXPECT_EQ(stalled.exitCode, 0u);
+    // Waited for at all: nine seconds for the run's lines (and one more for the closing line).
+    EXPECT_GE(stalled.milliseconds, 9000u) << "the stalled listener was not waited for";
     EXPECT_LE(stalled.milliseconds, baseline + kAddedAtMost)
         << "without a listener " << before.milliseconds << " and " << after.milliseconds
         << " ms, with a stalled one " << stalled.milliseconds << " ms";

@@ -76,7 +76,12 @@ TEST_F(DebugOutputWinTest, WriterHoldingTheMutexIsWaitedForOnlyUntilTheTimeIsUp)
     const HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread writer([held, release] {
-        const HANDLE mutex = CreateMutexW(nullptr, TRUE, L"DBWinMutex");
+        // Opened, not owned, when the mutex exists already (any process of the session that has
+        // written debug output keeps it): so it is waited for.
+        const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"DBWinMutex");
+        if (mutex == nullptr || WaitForSingleObject(mutex, kTakenWithin) != WAIT_OBJECT_0) {
+            return;
+        }
         SetEvent(held);
         WaitForSingleObject(release, INFINITE);
         ReleaseMutex(mutex);
