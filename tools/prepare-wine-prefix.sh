@@ -77,8 +77,11 @@ start_server() {
     wineserver -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
 }
 
+# The persistent server first, where the prefix is there: the check's own program would otherwise
+# start an ordinary one, which a later wineserver -p leaves as it is.
 prepare_run() {
     . "$tools/wine-env.sh" run
+    if [ -f "$WINEPREFIX/.qm-complete" ]; then start_server; fi
     check_prefix create_prefix
     start_server
 }
