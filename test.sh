@@ -38,8 +38,10 @@ finish host_build win32_build prefixes
 
 start host_tests sh -c 'ctest --preset host; s=$?; tools/skipped-cases.sh build/host; exit $s'
 start win32_tests sh -c 'ctest --preset win32; s=$?; tools/skipped-cases.sh build/win32; exit $s'
+finish host_tests win32_tests
+# After the suites, not beside them: its two builds would take the cores the suites' waits count on.
 start reproducible tools/check-reproducible.sh
-finish host_tests win32_tests reproducible
+finish reproducible
 
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
 exit $status
