@@ -24,13 +24,6 @@ const int kWriters = 8;
 const unsigned kPerWriter = 2000;
 const unsigned kStallMessages = 6000;
 
-std::wstring Directory() {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-    const std::wstring full = path;
-    return full.substr(0, full.find_last_of(L"\\/") + 1);
-}
-
 std::wstring TempFile(const std::wstring& name) {
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
@@ -44,8 +37,6 @@ long long NowMicros() {
     return now.QuadPart / frequency.QuadPart * 1000000 +
            now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
 }
-
-BOOL WINAPI Ignore(DWORD) { return TRUE; }
 
 // A child with its standard output in a file or the handle given.
 struct Child {
@@ -86,20 +77,24 @@ void WaitAndClose(Child& child) {
     CloseHandle(child.process.hThread);
 }
 
-void WaitUntilListening() {
-    for (;;) {
-        const HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY");
-        if (ready != nullptr) {
-            CloseHandle(ready);
+// Returns once the listener has set up the buffer; a listener that ends first or keeps us waiting
+// ends the benchmark.
+void WaitUntilListening(const Child& listener) {
+    for (DWORD waited = 0; waited < wintest::kStuckMs; waited += 10) {
+        if (wintest::DebugOutputListenerReady()) {
             return;
         }
-        Sleep(10);
+        if (WaitForSingleObject(listener.process.hProcess, 10) == WAIT_OBJECT_0) {
+            break;
+        }
     }
+    fprintf(stderr, "the listener did not start listening\n");
+    exit(2);
 }
 
 // Ctrl+C to the console we share with the listener; ours ignores it.
 void StopListener(Child& listener) {
-    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    wintest::PressCtrlC();
     WaitAndClose(listener);
 }
 
@@ -116,7 +111,7 @@ Writers RunWriters(int n, unsigned count, const std::wstring& tag) {
     std::vector<Child> writers;
     for (int i = 0; i < n; ++i) {
         const std::wstring name = tag + std::to_wstring(i);
-        writers.push_back(Start(L"\"" + Directory() + L"DebugStringWriter.exe\" " +
+        writers.push_back(Start(L"\"" + wintest::BuildDirectory() + L"\\DebugStringWriter.exe\" " +
                                     std::to_wstring(count) + L" " + name + L" " + gateName,
                                 TempFile(name + L".out"), nullptr));
     }
@@ -170,18 +165,19 @@ const std::wstring kViewer = L"QMDebugView.exe\" --listen ";
 }  // namespace
 
 int wmain() {
-    FreeConsole();
-    AllocConsole();
-    SetConsoleCtrlHandler(Ignore, TRUE);
-    const std::wstring viewer = L"\"" + Directory() + kViewer;
+    if (!wintest::ShareAFreshConsole()) {
+        fprintf(stderr, "no console to stop the listeners with\n");
+        return 2;
+    }
+    const std::wstring viewer = L"\"" + wintest::BuildDirectory() + L"\\" + kViewer;
     const unsigned total = kWriters * kPerWriter;
 
     std::vector<double> minimalRates, viewerRates;
     unsigned long long viewerDropped = 0, viewerShort = 0;
     for (int round = 0; round < kRounds; ++round) {
-        Child minimal = Start(L"\"" + Directory() + L"MinimalListener.exe\"",
+        Child minimal = Start(L"\"" + wintest::BuildDirectory() + L"\\MinimalListener.exe\"",
                               TempFile(L"minimal.out"), nullptr);
-        WaitUntilListening();
+        WaitUntilListening(minimal);
         Writers w = RunWriters(kWriters, kPerWriter, L"m");
         StopListener(minimal);
         const unsigned long taken =
@@ -192,7 +188,7 @@ int wmain() {
         DeleteFileW(file.c_str());
         Child listener =
             Start(viewer + L"--time --output \"" + file + L"\"", TempFile(L"viewer.out"), nullptr);
-        WaitUntilListening();
+        WaitUntilListening(listener);
         w = RunWriters(kWriters, kPerWriter, L"v");
         StopListener(listener);
         const std::string lines = wintest::ReadFileBytes(file);
@@ -218,7 +214,7 @@ int wmain() {
         const std::wstring file = TempFile(L"stall-baseline.log");
         Child listener =
             Start(viewer + L"--output \"" + file + L"\"", TempFile(L"viewer.out"), nullptr);
-        WaitUntilListening();
+        WaitUntilListening(listener);
         fileTimes.push_back(Milliseconds(RunWriters(1, kStallMessages, L"f").micros[0]));
         StopListener(listener);
         DeleteFileW(file.c_str());
@@ -229,7 +225,7 @@ int wmain() {
         SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
         listener = Start(viewer, L"", writeEnd);
         CloseHandle(writeEnd);
-        WaitUntilListening();
+        WaitUntilListening(listener);
         stalledTimes.push_back(Milliseconds(RunWriters(1, kStallMessages, L"s").micros[0]));
         std::string output;
         std::thread reader([&] {

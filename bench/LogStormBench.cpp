@@ -16,13 +16,6 @@
 
 namespace {
 
-std::wstring OwnDirectory() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring directory = path;
-    return directory.substr(0, directory.find_last_of(L'\\'));
-}
-
 // The run a whole line belongs to, from its message: "... ERROR: \"r<run>w<word>\" is not a valid
 // command line flag or argument." or "... Arguments passed: r<run>w0 ...". -1 for anything else.
 int RunOfLine(const std::string& line, int runs) {
@@ -76,7 +69,7 @@ int wmain(int argc, wchar_t** argv) {
         LockFileEx(neighbour, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn);
     }
 
-    const std::wstring program = L"\"" + OwnDirectory() + L"\\QMLicenseCmd.exe\"";
+    const std::wstring program = wintest::Quoted(wintest::BuildDirectory() + L"\\QMLicenseCmd.exe");
     std::vector<HANDLE> processes;
     const ULONGLONG start = GetTickCount64();
     for (int run = 0; run < runs; ++run) {

@@ -1,6 +1,6 @@
 // The least a debug-output listener can do, to measure QMDebugView --listen against: create the
 // shared buffer and its events, and for each message copy it out, count it and hand the buffer
-// back. Ctrl+C stops it; then it prints how many messages it took.
+// back. Ctrl+C stops it; then it prints how many messages it took and how many bytes it copied.
 #include <windows.h>
 
 #include <cstdio>
@@ -31,7 +31,8 @@ int wmain() {
     SetConsoleCtrlHandler(Stop, TRUE);
     const HANDLE events[] = {dataReady, s_stop};
     unsigned long taken = 0;
-    char copy[4096];
+    unsigned long long bytes = 0;
+    char copy[4096] = {};
     SetEvent(bufferReady);
     while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0) {
         std::memcpy(copy, view, sizeof(DWORD));
@@ -39,7 +40,9 @@ int wmain() {
         std::memcpy(copy + sizeof(DWORD), view + sizeof(DWORD), length);
         SetEvent(bufferReady);
         ++taken;
+        // Read back, so that the compiler keeps the copy the viewer also makes.
+        bytes += static_cast<unsigned char>(copy[sizeof(DWORD) + length / 2]) + length;
     }
-    printf("%lu\n", taken);
+    printf("%lu %llu\n", taken, bytes);
     return 0;
 }

@@ -21,13 +21,6 @@ const char kUsage[] =
 const char kTestLine[] = "written by the test, caf\xE9\r\n";  // passed on byte for byte
 const char kTestLineText[] = "written by the test, caf\xE9";
 
-std::wstring ThisProgramsName() {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-    const std::wstring full = path;
-    return full.substr(full.find_last_of(L"\\/") + 1);
-}
-
 // The licence manager's key points the program's log at our directory, as in the end-to-end tests.
 class ListenerTest : public ::testing::Test {
 protected:
@@ -148,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ProcessFilterTest,
     ::testing::Values(Filter{"None", L"", true, true},
                       Filter{"ProgramInOtherCase", L"qmlicensecmd.EXE", true, false},
-                      Filter{"TestInUpperCase", Upper(ThisProgramsName()), false, true},
+                      Filter{"TestInUpperCase", Upper(wintest::ProgramName()), false, true},
                       Filter{"WithoutExtension", L"QMLicenseCmd", false, false},
                       Filter{"EndOfTheName", L"LicenseCmd.exe", false, false},
                       Filter{"FullPath", wintest::BuildDirectory() + L"\\QMLicenseCmd.exe", false,

@@ -24,6 +24,9 @@ protected:
         return WaitUntil([&] { return wintest::ReadFileBytes(m_file) == bytes; });
     }
 
+    // Only our lines, whatever else writes in the session: the files are compared whole.
+    static std::wstring OursOnly() { return L" --process " + wintest::ProgramName(); }
+
     wintest::TempDirectory m_temp;
     const std::wstring m_file = m_temp.File(L"viewer.log");
     const std::wstring m_older = m_file + L".1";
@@ -31,7 +34,7 @@ protected:
 
 TEST_F(ListenerOutputFileTest, AppendsEachLineAtOnceAndNothingToStandardOutput) {
     wintest::WriteFileBytes(m_file, "earlier\r\n");
-    Listener listener(m_temp, L"--seconds 60 --output " + wintest::Quoted(m_file));
+    Listener listener(m_temp, L"--seconds 60 --output " + wintest::Quoted(m_file) + OursOnly());
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     OutputDebugStringA("first\r\n");
     EXPECT_TRUE(FileBecomes("earlier\r\n" + Line("first"))) << wintest::ReadFileBytes(m_file);
@@ -46,7 +49,8 @@ TEST_F(ListenerOutputFileTest, AppendsEachLineAtOnceAndNothingToStandardOutput) 
 
 TEST_F(ListenerOutputFileTest, RollsOverAtTheSizeAndWaitsForAReaderWithoutDeleteSharing) {
     const std::string big(64, 'b');  // one such line reaches the size alone
-    Listener listener(m_temp, L"--seconds 60 --max-size 64 --output " + wintest::Quoted(m_file));
+    Listener listener(
+        m_temp, L"--seconds 60 --max-size 64 --output " + wintest::Quoted(m_file) + OursOnly());
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
     OutputDebugStringA(big.c_str());
     ASSERT_TRUE(FileBecomes(Line(big))) << wintest::ReadFileBytes(m_file);

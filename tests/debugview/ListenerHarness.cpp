@@ -156,7 +156,7 @@ WriterRun RunWriter(const wintest::TempDirectory& temp, unsigned count, const st
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
-    std::sscanf(wintest::ReadFileBytes(report).c_str(), "%lld %lld", &run.micros, &run.endMicros);
+    std::sscanf(wintest::ReadFileBytes(report).c_str(), "%lld", &run.micros);
     return run;
 }
 

@@ -57,8 +57,7 @@ private:
 struct WriterRun {
     DWORD processId = 0;
     DWORD exitCode = 99;
-    long long micros = -1;     // how long its writing took, by its own clock
-    long long endMicros = -1;  // when it ended, on the performance counter
+    long long micros = -1;  // how long its writing took, by its own clock
 };
 
 // DebugStringWriter.exe COUNT TEXT [GATE]: a writer process that writes "TEXT 1" .. "TEXT COUNT"

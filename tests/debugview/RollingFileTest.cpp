@@ -54,15 +54,19 @@ TEST(RollingFileTest, OnceTheFileHasReachedTheSizeTheNextLineStartsANewFile) {
 }
 
 TEST(RollingFileTest, ExactlyTheSizeRollsOverButOneByteShortDoesNot) {
-    FakeFiles files;
-    RollingFile rolling(files, 8, 0);
-    rolling.Write("12345\r\n");  // 7
-    rolling.Write("x\r\n");      // 10: reached, but only after it was written
-    EXPECT_EQ(files.rolloversTried, 0);
-    EXPECT_EQ(files.file, "12345\r\nx\r\n");
-    rolling.Write("y\r\n");
-    EXPECT_EQ(files.older, "12345\r\nx\r\n");
-    EXPECT_EQ(files.file, "y\r\n");
+    for (const uint64_t size : {uint64_t{10}, uint64_t{11}}) {
+        SCOPED_TRACE(size);
+        FakeFiles files;
+        RollingFile rolling(files, size, 0);
+        rolling.Write("12345\r\n");  // 7
+        rolling.Write("x\r\n");      // 10: reached, but only after it was written
+        EXPECT_EQ(files.rolloversTried, 0);
+        EXPECT_EQ(files.file, "12345\r\nx\r\n");
+        rolling.Write("y\r\n");
+        const bool reached = size == 10;
+        EXPECT_EQ(files.older, reached ? "12345\r\nx\r\n" : "");
+        EXPECT_EQ(files.file, reached ? "y\r\n" : "12345\r\nx\r\ny\r\n");
+    }
 }
 
 TEST(RollingFileTest, TheSizeAlreadyInTheFileCounts) {

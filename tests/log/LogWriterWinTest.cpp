@@ -19,10 +19,7 @@ using CQmLmCommonHelpers::LogException;
 using CQmLmCommonHelpers::LogMessage;
 
 std::string ExpectedTag() {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-    const std::wstring full = path;
-    const std::wstring name = full.substr(full.find_last_of(L"\\/") + 1);
+    const std::wstring name = wintest::ProgramName();
     BOOL wow64 = FALSE;
     IsWow64Process(GetCurrentProcess(), &wow64);
     return std::string(name.begin(), name.end()) + (wow64 ? " *32" : "");

@@ -10,11 +10,10 @@ namespace {
 TEST(RegistryAndPathWinTest, RegistryQueriesOfTheSharedTable) {
     wintest::ScopedLicenceManagerKey key;
     for (const registrycases::Value& value : registrycases::Values()) {
-        wintest::SetLicenceManagerValue(value.view == registrycases::View::Bit32
-                                            ? wintest::RegistryView::Bit32
-                                            : wintest::RegistryView::Bit64,
-                                        value.name, value.type, value.bytes.data(),
-                                        static_cast<DWORD>(value.bytes.size()));
+        wintest::SetLicenceManagerValue(
+            value.view == registrycases::View::Bit32 ? wintest::RegistryView::Bit32
+                                                     : wintest::RegistryView::Bit64,
+            value.name, value.type, value.bytes.data(), static_cast<DWORD>(value.bytes.size()));
     }
     wintest::ScopedEnvironmentVariable variable(registrycases::kVariable.name,
                                                 registrycases::kVariable.value);
@@ -29,9 +28,7 @@ TEST(RegistryAndPathWinTest, TemporaryDirectoryOfTheSharedTable) {
 }
 
 TEST(RegistryAndPathWinTest, ImagePathOfTheSharedTable) {
-    wchar_t path[MAX_PATH + 1] = {};
-    ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH + 1), 0u);
-    registrycases::ExpectImageNameQueries(path);
+    registrycases::ExpectImageNameQueries(wintest::ProgramPath());
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ std::wstring Variable(const wchar_t* name) {
     return length > 0 && length < 64 ? std::wstring(value, length) : std::wstring();
 }
 
-std::wstring Self() {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-    return path;
-}
-
 std::string Line(int i) {
     return "child: line " + std::to_string(i) + " of the output that the test must get whole\n";
 }
@@ -67,7 +61,7 @@ int Child(const std::wstring& name) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process = {};
-    std::wstring commandLine = wintest::Quoted(Self());
+    std::wstring commandLine = wintest::Quoted(wintest::ProgramPath());
     if (started == nullptr ||
         !CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process) ||
@@ -93,7 +87,7 @@ protected:
     wintest::ProcessResult RunChild(wintest::Environment environment = {}) {
         environment.emplace_back(kRole, L"child");
         environment.emplace_back(kName, m_name);
-        return wintest::RunProcess(wintest::Quoted(Self()), environment);
+        return wintest::RunProcess(wintest::Quoted(wintest::ProgramPath()), environment);
     }
 
     const std::wstring m_name = L"qm-run-process-" + std::to_wstring(GetCurrentProcessId());

@@ -379,11 +379,20 @@ std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
-std::wstring BuildDirectory() {
+std::wstring ProgramPath() {
     wchar_t path[32768] = {};
     GetModuleFileNameW(nullptr, path, 32768);
-    std::wstring directory = path;
-    return directory.substr(0, directory.find_last_of(L"\\/"));
+    return path;
+}
+
+std::wstring ProgramName() {
+    const std::wstring path = ProgramPath();
+    return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring BuildDirectory() {
+    const std::wstring path = ProgramPath();
+    return path.substr(0, path.find_last_of(L"\\/"));
 }
 
 std::string ReadFileBytes(const std::wstring& path) {

@@ -138,7 +138,10 @@ bool PressCtrlC();
 // A path in double quotes, for a command line.
 std::wstring Quoted(const std::wstring& path);
 
-// The directory of the running executable; every program of the build lies there.
+// The running executable: its full path, its file name, and its directory, where every program of
+// the build lies.
+std::wstring ProgramPath();
+std::wstring ProgramName();
 std::wstring BuildDirectory();
 
 std::string ReadFileBytes(const std::wstring& path);  // empty when the file is missing
