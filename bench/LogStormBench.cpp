@@ -66,7 +66,11 @@ int wmain(int argc, wchar_t** argv) {
         OVERLAPPED turn = {};
         turn.Offset = 0xFFFFFFFE;
         turn.OffsetHigh = 0x7FFFFFFF;
-        LockFileEx(neighbour, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn);
+        if (neighbour == INVALID_HANDLE_VALUE ||
+            !LockFileEx(neighbour, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn)) {
+            fprintf(stderr, "no neighbour on the turn byte: %lu\n", GetLastError());
+            return 2;
+        }
     }
 
     const std::wstring program = wintest::Quoted(wintest::BuildDirectory() + L"\\QMLicenseCmd.exe");
@@ -77,16 +81,12 @@ int wmain(int argc, wchar_t** argv) {
         for (int word = 0; word < words; ++word) {
             commandLine += L" r" + std::to_wstring(run) + L"w" + std::to_wstring(word);
         }
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &process)) {
+        const HANDLE process = wintest::StartProcess(commandLine);
+        if (process == nullptr) {
             fprintf(stderr, "run %d could not be started: %lu\n", run, GetLastError());
             return 2;
         }
-        CloseHandle(process.hThread);
-        processes.push_back(process.hProcess);
+        processes.push_back(process);
     }
     int failedRuns = 0;
     for (const HANDLE process : processes) {
@@ -106,19 +106,13 @@ int wmain(int argc, wchar_t** argv) {
 
     std::vector<int> records(static_cast<size_t>(runs), 0);
     long long others = 0;
-    const std::string bytes = wintest::ReadFileBytes(log);
-    for (size_t at = 0; at < bytes.size();) {
-        size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos) {
-            end = bytes.size();
-        }
-        const int run = RunOfLine(bytes.substr(at, end - at), runs);
+    for (const std::string& line : wintest::SplitCrLfLines(wintest::ReadFileBytes(log))) {
+        const int run = RunOfLine(line, runs);
         if (run < 0) {
             ++others;
         } else {
             ++records[static_cast<size_t>(run)];
         }
-        at = end + 2;
     }
     long long whole = 0;
     int short_ = 0;
