@@ -148,7 +148,7 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
         wintest::TempDirectory own;
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", own.Path());
         const ULONGLONG start = GetTickCount64();
-        wintest::RunProcess(commandLine);
+        wintest::RunProcess(commandLine, {{L"QM_LICENSING_JOURNAL", own.File(L"journal.txt")}});
         const ULONGLONG unheld = GetTickCount64() - start;
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_logs.Path());
         return unheld;

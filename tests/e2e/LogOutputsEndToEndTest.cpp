@@ -32,8 +32,11 @@ public:
             CloseHandle(pipe);
         }
         CloseHandle(m_stop);
+        CloseHandle(m_ready);
     }
-    bool Listening() const { return WaitForSingleObject(m_ready, 5000) == WAIT_OBJECT_0; }
+    bool Listening() const {
+        return WaitForSingleObject(m_ready, wintest::kStuckMs) == WAIT_OBJECT_0;
+    }
 
 private:
     void Serve() {

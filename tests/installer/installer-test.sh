@@ -63,8 +63,9 @@ wine_run reg add "$licence_manager_key" /v Data /t REG_SZ /d "$(windows_path "$w
 
 install() {
     local code=0
+    # Whatever msiexec prints goes to standard error: standard output carries the exit code alone.
     wine_run msiexec /i "$(windows_path "$package")" "SERIAL=$serial" /qn \
-        /l*v "$(windows_path "$work/install.log")" || code=$?
+        /l*v "$(windows_path "$work/install.log")" >&2 || code=$?
     echo "$code"
 }
 expect_nothing_installed() {

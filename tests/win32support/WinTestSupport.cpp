@@ -314,7 +314,7 @@ bool MakeUnixFifo(const std::wstring& path) {
         FindClose(search);
         return true;
     };
-    for (int i = 0; i < 500 && !listed(); ++i) {
+    for (DWORD waited = 0; waited < kStuckMs && !listed(); waited += 10) {
         Sleep(10);
     }
     return listed();

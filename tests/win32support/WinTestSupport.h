@@ -112,7 +112,8 @@ bool UnderWine();
 bool SetUnixImmutable(const std::wstring& path, bool immutable);
 
 // Under Wine: makes a FIFO (mkfifo, run through Wine's start /unix) at the Unix file behind path,
-// and waits up to five seconds for it to appear. False when it could not be made.
+// and waits up to kStuckMs for it to appear, since start /unix does not wait. False when it could
+// not be made.
 bool MakeUnixFifo(const std::wstring& path);
 
 // Starts commandLine (program first) without waiting for it, without standard handles and without
