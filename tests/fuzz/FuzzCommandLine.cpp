@@ -113,18 +113,22 @@ private:
 
 // The secrets are the words that the model masks, not those the program masks, so that a word the
 // program fails to mask is still looked for. A word of a quoted serial number that is read as a
-// licence server name is named on the server's debug line, as any server name is.
+// licence server name is named on the server's debug line, as any server name is, and only there.
 void CheckNoSecretInClear(const std::wstring& commandLine, const model::Outcome& expected,
                           const fake::Platform& platform) {
     const std::vector<std::wstring> words = model::Words(commandLine);
     const std::vector<bool> masked = model::MaskedWords(words);
     std::set<std::wstring> secrets;
     std::vector<std::wstring> unmaskedWords;
+    std::vector<std::wstring> namedOnTheDebugOutput;  // the unmasked words and the server names
     for (size_t i = 0; i < words.size(); ++i) {
-        if (masked[i] && !expected.serverNames[i]) {
+        if (masked[i]) {
             secrets.insert(words[i]);
         } else {
             unmaskedWords.push_back(words[i]);
+        }
+        if (!masked[i] || expected.serverNames[i]) {
+            namedOnTheDebugOutput.push_back(words[i]);
         }
     }
     const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
@@ -147,15 +151,23 @@ void CheckNoSecretInClear(const std::wstring& commandLine, const model::Outcome&
     for (const std::string& record : records) {
         recordTexts.push_back(FromLatin1(RecordMessage(record)));
     }
-    const LegitimateTexts legitimate(unmaskedWords);
+    const LegitimateTexts legitimateInRecords(unmaskedWords);
+    // Most inputs name no server inside a serial number: the same texts then.
+    const std::optional<LegitimateTexts> withServerNames =
+        namedOnTheDebugOutput.size() > unmaskedWords.size()
+            ? std::optional<LegitimateTexts>(LegitimateTexts(namedOnTheDebugOutput))
+            : std::nullopt;
+    const LegitimateTexts& legitimateOnDebug =
+        withServerNames ? *withServerNames : legitimateInRecords;
     for (const std::wstring& secret : secrets) {
-        if (legitimate.Hold(secret)) {
-            continue;
-        }
-        for (size_t i = 0; i < debugTexts.size(); ++i) {
+        const bool mayBeOnDebug = legitimateOnDebug.Hold(secret);
+        for (size_t i = 0; i < debugTexts.size() && !mayBeOnDebug; ++i) {
             if (debugTexts[i].find(secret) != std::wstring::npos) {
                 Fail("masked word on the debug output", debugLines[i]);
             }
+        }
+        if (legitimateInRecords.Hold(secret)) {
+            continue;
         }
         for (size_t i = 0; i < recordTexts.size(); ++i) {
             if (recordTexts[i].find(ToLatin1Units(secret)) != std::wstring::npos) {
