@@ -32,7 +32,7 @@ run_clone() {
     local clone=$work/$1 start setup suite status=0
     start=$(milliseconds)
     git clone -q "$here" "$clone" && git -C "$clone" checkout -q "$commit" && cd "$clone" &&
-        tools/install-deps.sh && cmake --preset win32 >/dev/null &&
+        cmake --preset win32 >/dev/null &&
         cmake --build --preset win32 >/dev/null && tools/prepare-wine-prefix.sh tests ||
         status=2
     setup=$(milliseconds)
@@ -47,6 +47,8 @@ run_clone() {
     return $status
 }
 
+# Once, before the clones: several package installations at once would fight over the lock.
+"$here/tools/install-deps.sh" || exit 2
 start=$(milliseconds)
 pids=()
 for ((i = 1; i <= count; i++)); do
