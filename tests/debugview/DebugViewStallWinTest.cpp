@@ -3,6 +3,7 @@
 // once the output moves again.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,12 +60,21 @@ TEST(ListenerStallTest, UnreadOutputDoesNotSlowTheWriterAndTheDropsAreReported) 
 
     std::mutex outputMutex;
     std::string output;
+    std::atomic<bool> listenerEnded{false};
     std::thread reader([&] {
-        char buffer[65536];
-        DWORD read = 0;
-        while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
-            std::lock_guard<std::mutex> lock(outputMutex);
-            output.append(buffer, read);
+        for (;;) {
+            std::string piece;
+            const bool writers = wintest::TakeWhatIsThere(readEnd, piece);
+            {
+                std::lock_guard<std::mutex> lock(outputMutex);
+                output += piece;
+            }
+            if (!writers || (piece.empty() && listenerEnded)) {
+                return;
+            }
+            if (piece.empty()) {
+                Sleep(1);
+            }
         }
     });
     // The output moves again: the count comes while the listener still listens.
@@ -75,6 +85,7 @@ TEST(ListenerStallTest, UnreadOutputDoesNotSlowTheWriterAndTheDropsAreReported) 
     }));
     EXPECT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
+    listenerEnded = true;
     reader.join();
     CloseHandle(readEnd);
 

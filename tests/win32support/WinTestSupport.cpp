@@ -182,7 +182,8 @@ HANDLE InheritableCopy(DWORD which) {
     return copy;
 }
 
-// Appends what the pipe holds now, without waiting for more; false once no writer is left.
+}  // namespace
+
 bool TakeWhatIsThere(HANDLE readEnd, std::string& output) {
     DWORD available = 0;
     while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) {
@@ -199,8 +200,6 @@ bool TakeWhatIsThere(HANDLE readEnd, std::string& output) {
     }
     return false;
 }
-
-}  // namespace
 
 ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment) {
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};

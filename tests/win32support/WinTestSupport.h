@@ -97,6 +97,11 @@ using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 // later). The child inherits our standard input and error and no other handle of ours.
 ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment = {});
 
+// Appends what the pipe holds now, without waiting for more; false once no writer is left. A
+// reader that stops once its writer has ended and this finds nothing more never waits for the
+// pipe's end, which anything that inherited the writer's handle could hold off.
+bool TakeWhatIsThere(HANDLE readEnd, std::string& output);
+
 // Standard output without the C library's LF to CR LF translation: test discovery reads the
 // output of --gtest_list_tests and would take the CR into the names.
 void UseBinaryStandardOutput();
