@@ -45,23 +45,15 @@ struct Child {
 };
 
 Child Start(const std::wstring& commandLine, const std::wstring& output, HANDLE stdoutHandle) {
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE out = stdoutHandle;
     if (out == nullptr) {
-        out = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                          0, nullptr);
+        out = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0,
+                          nullptr);
     }
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     Child child;
     child.output = output;
-    std::wstring line = commandLine;
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &child.process)) {
+    child.process = wintest::StartWithStandardHandles(commandLine, out, nullptr);
+    if (child.process.hProcess == nullptr) {
         fprintf(stderr, "cannot start %ls (error %lu)\n", commandLine.c_str(), GetLastError());
         exit(2);
     }
@@ -219,10 +211,8 @@ int wmain() {
         StopListener(listener);
         DeleteFileW(file.c_str());
 
-        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
         HANDLE readEnd = nullptr, writeEnd = nullptr;
-        CreatePipe(&readEnd, &writeEnd, &inherit, 0);
-        SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+        CreatePipe(&readEnd, &writeEnd, nullptr, 0);
         listener = Start(viewer, L"", writeEnd);
         CloseHandle(writeEnd);
         WaitUntilListening(listener);

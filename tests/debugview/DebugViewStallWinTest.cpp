@@ -41,11 +41,9 @@ TEST(ListenerStallTest, UnreadOutputDoesNotSlowTheWriterAndTheDropsAreReported) 
             kMessages);
     }
 
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
-    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
     Listener listener(temp, filter, writeEnd);
     CloseHandle(writeEnd);
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();

@@ -25,9 +25,8 @@ bool StartsWithTime(const std::string& line) {
     return true;
 }
 
-HANDLE InheritableFile(const std::wstring& path) {
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0,
+HANDLE NewFile(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0,
                        nullptr);
 }
 
@@ -65,21 +64,16 @@ Listener::Listener(const wintest::TempDirectory& temp, const std::wstring& argum
     EXPECT_TRUE(wintest::ShareAFreshConsole()) << "error " << GetLastError();
     HANDLE out = output;
     if (out == nullptr) {
-        out = InheritableFile(m_stdout);
+        out = NewFile(m_stdout);
     }
-    HANDLE err = InheritableFile(m_stderr);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    std::wstring commandLine = wintest::Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") +
-                               L" --listen " + arguments;
-    m_started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-                CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                               nullptr, &startup, &m_process);
-    // Our copies closed, so the writers started later do not inherit them.
+    HANDLE err = NewFile(m_stderr);
+    const std::wstring commandLine =
+        wintest::Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") + L" --listen " +
+        arguments;
+    if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+        m_process = wintest::StartWithStandardHandles(commandLine, out, err);
+    }
+    m_started = m_process.hProcess != nullptr;
     if (output == nullptr) {
         CloseHandle(out);
     }
@@ -128,22 +122,15 @@ WriterRun RunWriter(const wintest::TempDirectory& temp, unsigned count, const st
                     DWORD bound) {
     static int runs = 0;
     const std::wstring report = temp.File(L"writer-" + std::to_wstring(++runs) + L".out");
-    const HANDLE out = InheritableFile(report);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring commandLine =
+    const HANDLE out = NewFile(report);
+    const std::wstring commandLine =
         wintest::Quoted(wintest::BuildDirectory() + L"\\DebugStringWriter.exe") + L" " +
         std::to_wstring(count) + L" " + wintest::Quoted(text);
-    PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+    const PROCESS_INFORMATION process =
+        wintest::StartWithStandardHandles(commandLine, out, nullptr);
     CloseHandle(out);
     WriterRun run;
-    if (!started) {
+    if (process.hProcess == nullptr) {
         ADD_FAILURE() << "cannot start the writer, error " << GetLastError();
         return run;
     }

@@ -170,9 +170,8 @@ ScopedCurrentDirectory::~ScopedCurrentDirectory() { SetCurrentDirectoryW(m_previ
 
 namespace {
 
-// An inheritable copy of one of our standard handles for a child, or null when we have none.
-HANDLE InheritableCopy(DWORD which) {
-    const HANDLE handle = GetStdHandle(which);
+// An inheritable copy of a handle for a child, or null when there is none.
+HANDLE InheritableCopy(HANDLE handle) {
     HANDLE copy = nullptr;
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
         !DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE,
@@ -201,19 +200,17 @@ bool TakeWhatIsThere(HANDLE readEnd, std::string& output) {
     return false;
 }
 
-ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment) {
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    Check(CreatePipe(&readEnd, &writeEnd, &inherit, kPipeSize) != FALSE, "CreatePipe");
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-
+PROCESS_INFORMATION StartWithStandardHandles(const std::wstring& commandLine, HANDLE output,
+                                             HANDLE error, const Environment& environment) {
     // The child inherits its three standard handles and nothing else: not the pipes of another
     // child that a second thread of ours is starting at the same time, for one.
-    const HANDLE input = InheritableCopy(STD_INPUT_HANDLE);
-    const HANDLE error = InheritableCopy(STD_ERROR_HANDLE);
-    std::vector<HANDLE> inherited = {writeEnd};
-    for (const HANDLE handle : {input, error}) {
+    const HANDLE input = InheritableCopy(GetStdHandle(STD_INPUT_HANDLE));
+    const HANDLE childOutput =
+        InheritableCopy(output != nullptr ? output : GetStdHandle(STD_OUTPUT_HANDLE));
+    const HANDLE childError =
+        InheritableCopy(error != nullptr ? error : GetStdHandle(STD_ERROR_HANDLE));
+    std::vector<HANDLE> inherited;
+    for (const HANDLE handle : {input, childOutput, childError}) {
         if (handle != nullptr) {
             inherited.push_back(handle);
         }
@@ -233,8 +230,8 @@ ProcessResult RunProcess(const std::wstring& commandLine, const Environment& env
     STARTUPINFOEXW startup = {};
     startup.StartupInfo.cb = sizeof(startup);
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdOutput = writeEnd;
-    startup.StartupInfo.hStdError = error;
+    startup.StartupInfo.hStdOutput = childOutput;
+    startup.StartupInfo.hStdError = childError;
     startup.StartupInfo.hStdInput = input;
     startup.lpAttributeList = attributes;
     PROCESS_INFORMATION process = {};
@@ -248,10 +245,23 @@ ProcessResult RunProcess(const std::wstring& commandLine, const Environment& env
         CloseHandle(handle);
     }
     SetLastError(startError);
-    if (!started) {
+    return started ? process : PROCESS_INFORMATION{};
+}
+
+ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment) {
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, FALSE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    Check(CreatePipe(&readEnd, &writeEnd, &inherit, kPipeSize) != FALSE, "CreatePipe");
+    const PROCESS_INFORMATION process =
+        StartWithStandardHandles(commandLine, writeEnd, nullptr, environment);
+    const DWORD startError = GetLastError();
+    CloseHandle(writeEnd);
+    SetLastError(startError);
+    if (process.hProcess == nullptr) {
         CloseHandle(readEnd);
     }
-    Check(started != FALSE, "CreateProcessW");
+    Check(process.hProcess != nullptr, "CreateProcessW");
 
     // Read while the child runs, so that it never waits for room in the pipe. Once it has ended,
     // take only what is already there: whatever inherited the pipe from the child (Wine starts

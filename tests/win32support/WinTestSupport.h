@@ -97,6 +97,13 @@ using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
 // later). The child inherits our standard input and error and no other handle of ours.
 ProcessResult RunProcess(const std::wstring& commandLine, const Environment& environment = {});
 
+// Starts commandLine with the given standard output and error (null: ours) and our standard input,
+// the variables set in its environment as for RunProcess; it inherits these three handles and no
+// other. Does not wait. The process and thread handles are the caller's; both are null, with the
+// error in GetLastError, when it could not be started.
+PROCESS_INFORMATION StartWithStandardHandles(const std::wstring& commandLine, HANDLE output,
+                                             HANDLE error, const Environment& environment = {});
+
 // Appends what the pipe holds now, without waiting for more; false once no writer is left. A
 // reader that stops once its writer has ended and this finds nothing more never waits for the
 // pipe's end, which anything that inherited the writer's handle could hold off.
