@@ -24,6 +24,9 @@ using LogInternals::kStallMs;
 using LogInternals::kWriterMark;
 using LogInternals::RunWaits;
 
+// The first turn is the byte that every build takes, deployed ones included; the test's own figure.
+static_assert(kFirstTurn == 0x7FFFFFFFFFFFFFFEull, "the turn byte of every build");
+
 const std::wstring kLog = L"D:\\Logs\\Legacy.log";
 constexpr std::uint64_t kWholeFile = UINT64_MAX;
 

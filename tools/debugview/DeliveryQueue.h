@@ -21,7 +21,7 @@ struct TakenMessage {
 };
 
 struct Delivery {
-    uint64_t dropped = 0;                 // messages dropped just before this one
+    uint64_t dropped = 0;                 // messages dropped, reported before the message if any
     LocalTime droppedAt;                  // when the first of them was dropped
     std::optional<TakenMessage> message;  // none when only the count is left to deliver
 };
