@@ -9,7 +9,7 @@ journal that `QM_LICENSING_JOURNAL` names, and `QM_LICENSING_FAIL` and `QM_LICEN
 make it fail on purpose (see "The licensing library in this build is a stand-in" below). A build
 for deployment links the maker's library through the same interface instead: the CMake cache
 variable `QM_LICENSING_LIBRARY` names the library target, the one place to change (see "Making a
-release" below).]=])
+release" in the repository's DEVELOPERS.md).]=])
 else()
     string(CONFIGURE [=[This build links the licensing library `@QM_LICENSING_LIBRARY@`, named by
 the CMake cache variable `QM_LICENSING_LIBRARY`. Where the repository README below speaks of the

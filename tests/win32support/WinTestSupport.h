@@ -114,7 +114,7 @@ bool TakeWhatIsThere(HANDLE readEnd, std::string& output);
 void UseBinaryStandardOutput();
 
 // Whether the test runs under Wine (its ntdll exports wine_get_version); for the few places where
-// Wine's results differ from Windows', each named in the README.
+// Wine's results differ from Windows', each named in DEVELOPERS.md.
 bool UnderWine();
 
 // Under Wine: sets or clears the immutable flag of the Unix file behind path (chattr, run through
