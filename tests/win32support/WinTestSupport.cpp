@@ -149,6 +149,8 @@ void DeleteLicenceManagerKey(RegistryView view) {
     }
     RegDeleteTreeW(parent, L"License Manager");
     RegCloseKey(parent);
+    // A key that holds other keys is not deleted.
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quellmark", ViewFlag(view), 0);
 }
 
 ScopedLicenceManagerKey::ScopedLicenceManagerKey() {

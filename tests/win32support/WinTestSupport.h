@@ -50,7 +50,8 @@ void SetLicenceManagerValue(RegistryView view, const std::wstring& name, DWORD t
 // A string value with its terminating zero.
 void SetLicenceManagerString(RegistryView view, const std::wstring& name, const std::wstring& value,
                              DWORD type = REG_SZ);
-// Removes the key with all its values from the given view; fine when it is missing.
+// Removes the key with all its values from the given view, and the vendor's key that creating it
+// made when nothing else is in it; fine when they are missing.
 void DeleteLicenceManagerKey(RegistryView view);
 
 // The licence manager's key, removed from both views at the start and again at the end of its
