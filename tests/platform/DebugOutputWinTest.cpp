@@ -110,8 +110,9 @@ TEST_F(DebugOutputWinTest, WriterHoldingTheMutexIsWaitedForOnlyUntilTheTimeIsUp)
               ListenerHandOver::Taken);
 }
 
-// Another writer of the session, which keeps the writers' mutex open: without any handle left,
-// Wine removes a mutex even while a thread owns it, and a turn kept would go unseen.
+// Another writer of the session, which keeps the writers' mutex open, as any process that has
+// written debug output does. Once no handle is left the name leads to a new mutex, owned or not
+// the old one was (seen under Wine), and a turn kept on the old one would go unseen.
 class OtherWriterTest : public DebugOutputWinTest {
 protected:
     void TearDown() override { CloseHandle(m_writers); }
