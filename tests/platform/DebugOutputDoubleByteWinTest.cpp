@@ -16,16 +16,9 @@ using Messages = std::vector<std::string>;
 
 constexpr std::uint32_t kTakenWithin = 10000;  // ms; a listener of ours that is slower is stuck
 
-std::wstring Repeated(const std::wstring& text, size_t count) {
-    std::wstring repeated;
-    for (size_t i = 0; i < count; ++i) {
-        repeated += text;
-    }
-    return repeated;
-}
-
-std::string Repeated(const std::string& text, size_t count) {
-    std::string repeated;
+template <typename Text>
+Text Repeated(const Text& text, size_t count) {
+    Text repeated;
     for (size_t i = 0; i < count; ++i) {
         repeated += text;
     }
@@ -64,9 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DoubleByteCase{"PairAcrossTheEdge",
                                      std::wstring(4090, L'x') + L"\u3042",
                                      {std::string(4090, 'x'), "\x82\xA0\r\n"}},
-                      DoubleByteCase{"PairsOfLeadBytesAcrossTheEdge",
-                                     L"xx" + Repeated(L"\uFF1D", 2045),
-                                     {"xx" + Repeated("\x81\x81", 2044), "\x81\x81\r\n"}}),
+                      DoubleByteCase{
+                          "PairsOfLeadBytesAcrossTheEdge",
+                          L"xx" + Repeated<std::wstring>(L"\uFF1D", 2045),
+                          {"xx" + Repeated<std::string>("\x81\x81", 2044), "\x81\x81\r\n"}}),
     [](const ::testing::TestParamInfo<DoubleByteCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
