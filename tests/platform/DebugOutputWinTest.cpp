@@ -19,6 +19,7 @@ using platform::ListenerHandOver;
 
 constexpr std::uint32_t kTakenWithin = 10000;  // ms; a listener of ours that is slower is stuck
 constexpr std::uint32_t kRefusedAfter = 300;
+constexpr DWORD kOtherWritersTurn = 1000;  // ms; a turn kept after the line lasts for ever
 
 class DebugOutputWinTest : public ::testing::Test {
 protected:
@@ -129,7 +130,8 @@ TEST_F(OtherWriterTest, WritersMutexIsFreeOnceTheLineIsHandedOver) {
               ListenerHandOver::Taken);
     DWORD taken = WAIT_FAILED;
     std::thread other([this, &taken] {
-        taken = WaitForSingleObject(m_writers, 0);
+        // Not 0: some other writer of the session may be having its turn just then.
+        taken = WaitForSingleObject(m_writers, kOtherWritersTurn);
         if (taken == WAIT_OBJECT_0) {
             ReleaseMutex(m_writers);
         }
