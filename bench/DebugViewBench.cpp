@@ -27,7 +27,8 @@ const unsigned kStallMessages = 6000;
 std::wstring TempFile(const std::wstring& name) {
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
-    return std::wstring(temp) + L"qmbench-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
+    static const std::wstring run = wintest::UniqueName(L"qmbench-");  // not a reused process id
+    return std::wstring(temp) + run + L"-" + name;
 }
 
 long long NowMicros() {
@@ -98,7 +99,7 @@ struct Writers {
 
 // count messages from each of n writers released together by a gate.
 Writers RunWriters(int n, unsigned count, const std::wstring& tag) {
-    const std::wstring gateName = L"QMDebugViewBenchGate-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring gateName = wintest::UniqueName(L"QMDebugViewBenchGate-");
     const HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, gateName.c_str());
     std::vector<Child> writers;
     for (int i = 0; i < n; ++i) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/DebugMessagePieces.h"
+
 namespace platform {
 namespace {
 
@@ -75,6 +77,14 @@ std::string NarrowForTheChannel(const std::wstring& text) {
     return narrow;
 }
 
+// In the ANSI code page: double-byte pairs there, or UTF-8 where that is the ANSI code page.
+std::size_t AnsiCharacterLength(unsigned char first) {
+    if (::GetACP() == CP_UTF8) {
+        return first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    }
+    return ::IsDBCSLeadByte(first) ? 2 : 1;
+}
+
 class Stopwatch {
 public:
     std::uint32_t Elapsed() const {
@@ -114,15 +124,20 @@ ListenerOffer OfferDebugLineToListener(const std::wstring& text,
     if (turn != WAIT_OBJECT_0 && turn != WAIT_ABANDONED) {
         return {ListenerHandOver::TimedOut, stopwatch.Elapsed()};
     }
-    const DWORD left = timeoutMilliseconds - std::min(stopwatch.Elapsed(), timeoutMilliseconds);
-    const bool handedOver = ::WaitForSingleObject(bufferReady.Get(), left) == WAIT_OBJECT_0;
-    if (handedOver) {
-        const std::string narrow = NarrowForTheChannel(text + L"\r\n");
-        const size_t length = std::min(narrow.size(), kMaxTextBytes);
-        const DWORD processId = ::GetCurrentProcessId();
+    // A line longer than the buffer goes in several messages, all in this one turn, so that no
+    // other writer's message comes between them; together they have the time the line was given.
+    bool handedOver = true;
+    const DWORD processId = ::GetCurrentProcessId();
+    for (const std::string& message : CutIntoDebugMessages(NarrowForTheChannel(text + L"\r\n"),
+                                                           kMaxTextBytes, AnsiCharacterLength)) {
+        const DWORD left = timeoutMilliseconds - std::min(stopwatch.Elapsed(), timeoutMilliseconds);
+        handedOver = ::WaitForSingleObject(bufferReady.Get(), left) == WAIT_OBJECT_0;
+        if (!handedOver) {
+            break;
+        }
         std::memcpy(buffer.Get(), &processId, sizeof(processId));
-        std::memcpy(buffer.Get() + sizeof(processId), narrow.data(), length);
-        buffer.Get()[sizeof(processId) + length] = '\0';
+        std::memcpy(buffer.Get() + sizeof(processId), message.data(), message.size());
+        buffer.Get()[sizeof(processId) + message.size()] = '\0';
         ::SetEvent(dataReady.Get());
     }
     ::ReleaseMutex(writers.Get());

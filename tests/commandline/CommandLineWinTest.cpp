@@ -8,6 +8,31 @@
 
 namespace {
 
+// The log takes its file's place once, when the program starts: with no Data value in the test's
+// registry, Legacy.log in the slot's temporary directory. What this program wrote there is
+// removed at its end, so that nothing of it stays in the slot.
+class TemporaryLogOfThisProgram : public ::testing::Environment {
+public:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH + 1, temp);
+        m_path = std::wstring(temp) + L"Legacy.log";
+        m_ours = !wintest::FileExists(m_path);
+    }
+    void TearDown() override {
+        if (m_ours) {
+            DeleteFileW(m_path.c_str());
+        }
+    }
+
+private:
+    std::wstring m_path;
+    bool m_ours = false;
+};
+
+const ::testing::Environment* const temporaryLog =
+    ::testing::AddGlobalTestEnvironment(new TemporaryLogOfThisProgram);
+
 std::vector<std::string> journal;
 void Observe(const std::string& line) { journal.push_back(line); }
 

@@ -1,7 +1,8 @@
 // QMLicenseCmd.exe without a debugger, so its debug lines go to whoever listens on the session's
 // debug-output buffer: a listener of the test's own that takes every message, one that never
-// hands the buffer back (stalled), or none at all. A run with a stalled listener costs at most
-// about ten seconds more than the same run without one, measured in the same test.
+// hands the buffer back (stalled), or none at all; a line longer than the buffer arrives whole. A
+// run with a stalled listener costs at most about ten seconds more than the same run without one,
+// measured in the same test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,19 +56,20 @@ protected:
         return lines;
     }
 
-    TimedRun RunProgram() {
+    // Runs the program with arguments that make records log records: the arguments record and one
+    // for each stray word.
+    TimedRun RunProgram(const std::wstring& arguments = StrayWords(),
+                        size_t records = kStrayWords + 1) {
         DeleteFileW(m_logFile.c_str());
         const ULONGLONG start = GetTickCount64();
-        const wintest::ProcessResult result =
-            wintest::RunProcess(wintest::Quoted(wintest::BuildDirectory() + L"\\QMLicenseCmd.exe") +
-                                    L" " + StrayWords(),
-                                {{L"QM_LICENSING_JOURNAL", m_temp.File(L"journal.txt")},
-                                 {L"TMP", m_temp.Path()},
-                                 {L"TEMP", m_temp.Path()}});
+        const wintest::ProcessResult result = wintest::RunProcess(
+            wintest::Quoted(wintest::BuildDirectory() + L"\\QMLicenseCmd.exe") + L" " + arguments,
+            {{L"QM_LICENSING_JOURNAL", m_temp.File(L"journal.txt")},
+             {L"TMP", m_temp.Path()},
+             {L"TEMP", m_temp.Path()}});
         TimedRun run{result.exitCode, result.processId, GetTickCount64() - start};
-        // The run went its whole way: the arguments record and one record per stray word.
-        EXPECT_EQ(wintest::SplitCrLfLines(wintest::ReadFileBytes(m_logFile)).size(),
-                  static_cast<size_t>(kStrayWords + 1));
+        // The run went its whole way.
+        EXPECT_EQ(wintest::SplitCrLfLines(wintest::ReadFileBytes(m_logFile)).size(), records);
         return run;
     }
 
@@ -84,6 +86,21 @@ TEST_F(DebugOutputTest, ListenerThatTakesMessagesGetsEveryLineInOrderWithTheProc
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(listener.WaitForMessages(run.processId, ExpectedLines().size(), wintest::kStuckMs));
     EXPECT_EQ(listener.TextsOf(run.processId), ExpectedLines());
+}
+
+TEST_F(DebugOutputTest, LineLongerThanTheBufferReachesTheListenerWholeWithItsCrLfTogether) {
+    // 4,092 bytes with its CR LF: one byte more than the buffer holds.
+    const std::string word = "w" + std::string(4034, 'x');
+    const std::string line =
+        "ERROR: \"" + word + "\" is not a valid command line flag or argument.";
+    ASSERT_EQ(line.size() + 2, 4092u);
+    wintest::TestDebugListener listener;
+    ASSERT_TRUE(listener.Listening()) << "another listener owns the debug-output buffer";
+    const TimedRun run = RunProgram(L"/s " + wintest::FromUtf8(word), 2);
+    const Lines expected{line, "\r\n",
+                         "\nCommand line had errors. Review ERROR output for description.\r\n"};
+    EXPECT_TRUE(listener.WaitForMessages(run.processId, expected.size(), wintest::kStuckMs));
+    EXPECT_EQ(listener.TextsOf(run.processId), expected);
 }
 
 TEST_F(DebugOutputTest, StalledListenerAddsAtMostAboutTenSecondsToTheRun) {

@@ -113,22 +113,24 @@ TEST_P(LogOutputTest, OutputThatNeverDrainsAddsAtMostTenSecondsToARun) {
     ASSERT_FALSE(wintest::ReadFileBytes(ordinary.File(L"Legacy.log")).empty());
 
     wintest::TempDirectory directory;
+    std::unique_ptr<wintest::UnixFifo> fifo;  // removed before its directory
     std::unique_ptr<SilentPipeServer> server;
     HANDLE reader = INVALID_HANDLE_VALUE;
     if (output.output == Output::Fifo) {
-        const std::wstring fifo = directory.File(L"Legacy.log");
-        if (!wintest::UnderWine() || !wintest::MakeUnixFifo(fifo)) {
+        const std::wstring path = directory.File(L"Legacy.log");
+        if (wintest::UnderWine()) {
+            fifo = std::make_unique<wintest::UnixFifo>(path);
+        }
+        if (fifo == nullptr || !fifo->Made()) {
             GTEST_SKIP() << "a FIFO needs Wine's start /unix and mkfifo";
         }
         // A reader that has the FIFO open and never reads, so that writes fill it up.
-        reader = CreateFileW(fifo.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(reader, INVALID_HANDLE_VALUE) << GetLastError();
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", directory.Path());
     } else {
-        const std::wstring data = L"\\\\.\\pipe\\qmlogtest-" +
-                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                  std::to_wstring(GetTickCount64());
+        const std::wstring data = wintest::UniqueName(L"\\\\.\\pipe\\qmlogtest-");
         server = std::make_unique<SilentPipeServer>(data + L"\\Legacy.log");
         ASSERT_TRUE(server->Listening());
         wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", data);

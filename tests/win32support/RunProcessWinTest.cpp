@@ -1,7 +1,7 @@
 // wintest::RunProcess with a child that leaves a grandchild holding its standard output, as the
 // desktop and services that Wine starts on demand do. This executable plays the child and the
-// grandchild too, chosen by QM_RUN_PROCESS_ROLE; the objects they share are named after the test
-// process (QM_RUN_PROCESS_NAME).
+// grandchild too, chosen by QM_RUN_PROCESS_ROLE; the objects they share have a name of the test's
+// own (QM_RUN_PROCESS_NAME).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,7 +90,8 @@ protected:
         return wintest::RunProcess(wintest::Quoted(wintest::ProgramPath()), environment);
     }
 
-    const std::wstring m_name = L"qm-run-process-" + std::to_wstring(GetCurrentProcessId());
+    // Not the process id: a grandchild of an earlier test may still hold its objects.
+    const std::wstring m_name = wintest::UniqueName(L"qm-run-process-");
     const HANDLE m_release = CreateEventW(nullptr, TRUE, FALSE, (m_name + L"-release").c_str());
     const HANDLE m_started = CreateEventW(nullptr, TRUE, FALSE, (m_name + L"-started").c_str());
 };

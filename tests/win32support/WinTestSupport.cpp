@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <stdexcept>
 
 namespace wintest {
@@ -87,14 +89,30 @@ std::vector<wchar_t> EnvironmentBlock(const Environment& changes) {
 
 }  // namespace
 
+std::wstring UniqueName(const std::wstring& prefix) {
+    unsigned long long random = 0;
+    const NTSTATUS status = BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&random),
+                                            sizeof(random), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    SetLastError(static_cast<DWORD>(status));
+    Check(BCRYPT_SUCCESS(status), "BCryptGenRandom");
+    wchar_t digits[17] = {};
+    swprintf(digits, 17, L"%016llx", random);
+    return prefix + digits;
+}
+
 TempDirectory::TempDirectory() {
     wchar_t temp[MAX_PATH + 1] = {};
     Check(GetTempPathW(MAX_PATH + 1, temp) != 0, "GetTempPathW");
-    static LONG counter = 0;
-    m_path = std::wstring(temp) + L"qmtest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-             std::to_wstring(InterlockedIncrement(&counter));
-    RemoveTree(m_path);
-    Check(CreateDirectoryW(m_path.c_str(), nullptr) != FALSE, "CreateDirectoryW");
+    // Made, never removed first and then made: what an earlier test left is not ours to remove.
+    bool made = false;
+    for (int attempt = 0; attempt < 10 && !made; ++attempt) {
+        m_path = UniqueName(std::wstring(temp) + L"qmtest-");
+        made = CreateDirectoryW(m_path.c_str(), nullptr) != FALSE;
+        if (!made && GetLastError() != ERROR_ALREADY_EXISTS) {
+            break;
+        }
+    }
+    Check(made, "CreateDirectoryW");
 }
 
 TempDirectory::~TempDirectory() {
@@ -131,6 +149,8 @@ void DeleteLicenceManagerKey(RegistryView view) {
     }
     RegDeleteTreeW(parent, L"License Manager");
     RegCloseKey(parent);
+    // A key that holds other keys is not deleted.
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quellmark", ViewFlag(view), 0);
 }
 
 ScopedLicenceManagerKey::ScopedLicenceManagerKey() {
@@ -309,24 +329,37 @@ bool SetUnixImmutable(const std::wstring& path, bool immutable) {
     return RunOnUnixFile(immutable ? L"/usr/bin/chattr +i" : L"/usr/bin/chattr -i", path);
 }
 
-bool MakeUnixFifo(const std::wstring& path) {
-    if (!RunOnUnixFile(L"/usr/bin/mkfifo", path)) {
+bool Listed(const std::wstring& path) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
         return false;
     }
-    // Wine's GetFileAttributesW fails on a FIFO; a search finds it.
-    const auto listed = [&path] {
-        WIN32_FIND_DATAW found;
-        const HANDLE search = FindFirstFileW(path.c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) {
-            return false;
-        }
-        FindClose(search);
-        return true;
-    };
-    for (DWORD waited = 0; waited < kStuckMs && !listed(); waited += 10) {
+    FindClose(search);
+    return true;
+}
+
+namespace {
+
+// start /unix returns before the Unix program has done its work.
+bool WaitUntilListed(const std::wstring& path, bool listed) {
+    for (DWORD waited = 0; waited < kStuckMs && Listed(path) != listed; waited += 10) {
         Sleep(10);
     }
-    return listed();
+    return Listed(path) == listed;
+}
+
+}  // namespace
+
+UnixFifo::UnixFifo(const std::wstring& path) : m_path(path) {
+    m_made = RunOnUnixFile(L"/usr/bin/mkfifo", path) && WaitUntilListed(path, true);
+}
+
+UnixFifo::~UnixFifo() {
+    if (m_made) {
+        RunOnUnixFile(L"/usr/bin/unlink", m_path);
+        WaitUntilListed(m_path, false);
+    }
 }
 
 HANDLE StartProcess(const std::wstring& commandLine) {

@@ -13,8 +13,14 @@
 
 namespace wintest {
 
-// A fresh directory below the temporary directory, removed with everything in it at the end of
-// the test unless the test failed (then it is kept, for a look).
+// A name that no other process has made, earlier or at the same time: the prefix and 16 random
+// hexadecimal digits. Wine hands the same few process ids out again within a kept session, so a
+// name made from a process id may meet what an earlier test left behind.
+std::wstring UniqueName(const std::wstring& prefix);
+
+// A fresh directory below the temporary directory, made anew under a unique name (no leftover of
+// an earlier test can hold it), removed with everything in it at the end of the test unless the
+// test failed (then it is kept, for a look).
 class TempDirectory {
 public:
     TempDirectory();
@@ -44,7 +50,8 @@ void SetLicenceManagerValue(RegistryView view, const std::wstring& name, DWORD t
 // A string value with its terminating zero.
 void SetLicenceManagerString(RegistryView view, const std::wstring& name, const std::wstring& value,
                              DWORD type = REG_SZ);
-// Removes the key with all its values from the given view; fine when it is missing.
+// Removes the key with all its values from the given view, and the vendor's key that creating it
+// made when nothing else is in it; fine when they are missing.
 void DeleteLicenceManagerKey(RegistryView view);
 
 // The licence manager's key, removed from both views at the start and again at the end of its
@@ -123,10 +130,25 @@ bool UnderWine();
 // for it: check the file afterwards.
 bool SetUnixImmutable(const std::wstring& path, bool immutable);
 
-// Under Wine: makes a FIFO (mkfifo, run through Wine's start /unix) at the Unix file behind path,
-// and waits up to kStuckMs for it to appear, since start /unix does not wait. False when it could
-// not be made.
-bool MakeUnixFifo(const std::wstring& path);
+// Under Wine: a FIFO (mkfifo, run through Wine's start /unix) at the Unix file behind path, and
+// removed again the same way (unlink) at the end of its scope, since Wine's DeleteFileW cannot
+// remove it. Made() is false when it could not be made.
+class UnixFifo {
+public:
+    explicit UnixFifo(const std::wstring& path);
+    ~UnixFifo();
+    UnixFifo(const UnixFifo&) = delete;
+    UnixFifo& operator=(const UnixFifo&) = delete;
+
+    bool Made() const { return m_made; }
+
+private:
+    std::wstring m_path;
+    bool m_made = false;
+};
+
+// Whether a search finds path: Wine's GetFileAttributesW fails on a FIFO.
+bool Listed(const std::wstring& path);
 
 // Starts commandLine (program first) without waiting for it, without standard handles and without
 // handing it this process's handles. Null when it cannot be started.
