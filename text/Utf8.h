@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace text {
+
+// UTF-8 of wide text, UTF-16 (a pair of surrogates is one character) or UTF-32 alike; a lone
+// surrogate or a unit beyond U+10FFFF becomes U+FFFD.
+std::string ToUtf8(const std::wstring& text);
+
+}  // namespace text
