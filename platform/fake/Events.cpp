@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "FakePlatform.h"
+#include "text/Utf8.h"
 
 namespace fake {
 
@@ -29,6 +30,14 @@ std::vector<std::string> EventState::Transcript() const {
         lines.push_back(std::string(names[static_cast<int>(event.channel)]) + ": " + event.text);
     }
     return lines;
+}
+
+std::string ToUtf8(const std::wstring& text) {
+    std::string out;
+    for (const wchar_t unit : text) {
+        text::AppendUtf8(static_cast<std::uint32_t>(unit), out);
+    }
+    return out;
 }
 
 std::wstring FromUtf8(const std::string& text) {

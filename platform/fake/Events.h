@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "text/Utf8.h"
-
 namespace fake {
 
 enum class Channel { Debug, Log, Licensing, Shell, Com };
@@ -29,7 +27,9 @@ struct EventState {
 // Appends an event to the transcript, unless recording is off.
 void Record(Channel channel, std::string text, std::wstring path = {});
 
-using text::ToUtf8;
+// Each unit of the text as UTF-8 on its own, a surrogate too: the transcript keeps every unit
+// that the program passed, and FromUtf8 gives them back.
+std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 
 }  // namespace fake
