@@ -11,7 +11,7 @@ void Deliver(const std::wstring& text) {
     if (!platform.recordEvents) {
         return;
     }
-    platform.events.push_back({fake::Channel::Debug, fake::ToUtf8(text), {}});
+    fake::Record(fake::Channel::Debug, fake::ToUtf8(text));
     if (platform.echoDebugToStderr) {
         std::cerr << fake::ToUtf8(text) << std::endl;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ClosingTexts.h"
 #include "LogRecord.h"
 #include "TestDebugListener.h"
 #include "WinTestSupport.h"
@@ -52,7 +53,7 @@ protected:
             lines.push_back("ERROR: \"w" + std::to_string(i) +
                             "\" is not a valid command line flag or argument.\r\n");
         }
-        lines.push_back("\nCommand line had errors. Review ERROR output for description.\r\n");
+        lines.push_back(testsupport::kCommandLineHadErrors + "\r\n");
         return lines;
     }
 

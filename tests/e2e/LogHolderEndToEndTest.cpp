@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ClosingTexts.h"
 #include "LogRecord.h"
 #include "WinTestSupport.h"
 
@@ -137,7 +138,7 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
     text += L"/s";
     records.push_back("Arguments passed: " + std::string(text.begin(), text.end()) + ".");
     records.insert(records.end(), debug.begin(), debug.end());
-    debug.push_back("\nCommand line had errors. Review ERROR output for description.");
+    debug.push_back(testsupport::kCommandLineHadErrors);
 
     const std::wstring build = wintest::BuildDirectory();
     const std::wstring commandLine =

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "ClosingTexts.h"
 #include "LicenceManager.h"
 #include "LogRecord.h"
+#include "MaskingCases.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -19,9 +21,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using wintest::RegistryView;
 
-const char kAllCommandsCompleted[] = "\nAll commands completed successfully.";
-const char kCommandLineHadErrors[] =
-    "\nCommand line had errors. Review ERROR output for description.";
+using testsupport::kAllCommandsCompleted;
+using testsupport::kCommandLineHadErrors;
+using testsupport::kExceptionOccurred;
 using testsupport::kRootUnreadable;
 
 using wintest::Narrow;
@@ -321,7 +323,7 @@ TEST_P(RootFailureTest, IsOneExceptionLineAndRecordAndStartsNothing) {
     GetParam().setUp(m_logs);
     const Outcome run = RunProgram(L"");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.debug, Lines{std::string("Exception occurred: ") + kRootUnreadable});
+    EXPECT_EQ(run.debug, Lines{kExceptionOccurred + kRootUnreadable});
     EXPECT_EQ(run.records, Lines{std::string("[Exception]") + kRootUnreadable});
     EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
 }
@@ -347,7 +349,7 @@ TEST_F(ProgramTest, MissingKeyIsReportedAndLoggedInTheTemporaryDirectory) {
     wintest::DeleteLicenceManagerKey(RegistryView::Bit32);
     const Outcome run = RunProgram(L"");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.debug, Lines{std::string("Exception occurred: ") + kRootUnreadable});
+    EXPECT_EQ(run.debug, Lines{kExceptionOccurred + kRootUnreadable});
     EXPECT_EQ(RecordMessages(wintest::ReadFileBytes(m_temp.File(L"Legacy.log"))),
               Lines{std::string("[Exception]") + kRootUnreadable});
 }
@@ -357,7 +359,7 @@ TEST_F(ProgramTest, RootHoldingAVerticalBarIsReportedAsAnIllegalPath) {
     SetRoot(m_app + L"|x");
     const Outcome run = RunProgram(L"");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.debug, Lines{"Exception occurred: Illegal characters in path."});
+    EXPECT_EQ(run.debug, Lines{kExceptionOccurred + "Illegal characters in path."});
     EXPECT_EQ(run.records, Lines{"[Exception]Illegal characters in path."});
     EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
 }
@@ -398,7 +400,7 @@ TEST_P(RootLengthTest, JoinedPathOfMoreThan259CharactersIsRefusedAndStartsNothin
     }
     const std::string tooLong = "The path is too long: a path may hold at most 259 characters.";
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.debug, Lines{"Exception occurred: " + tooLong});
+    EXPECT_EQ(run.debug, Lines{kExceptionOccurred + tooLong});
     EXPECT_EQ(run.records, Lines{"[Exception]" + tooLong});
     EXPECT_FALSE(wintest::FileExists(m_app + L"\\started.log"));
 }
@@ -485,7 +487,7 @@ TEST_P(LibraryFailureTest, EndsTheRunWithTheExceptionAfterTheArgumentsRecord) {
     const std::string message =
         "The licensing library failed in " + operation + " (injected by QM_LICENSING_FAIL).";
     Lines debug = GetParam().debugBefore;
-    debug.push_back("Exception occurred: " + message);
+    debug.push_back(kExceptionOccurred + message);
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.debug, debug);
     EXPECT_EQ(run.records, (Lines{std::string("Arguments passed: ") + GetParam().recorded + ".",
@@ -518,33 +520,21 @@ TEST_F(ProgramTest, VersionTheLibraryRefusesEndsTheRunTheSameWay) {
     const Outcome run = RunProgram(L"/component C 1.x");
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.debug, (Lines{"Activating a component.",
-                                "Exception occurred: \"1.x\" is not a valid version."}));
+                                kExceptionOccurred + "\"1.x\" is not a valid version."}));
     EXPECT_EQ(run.records, (Lines{"Arguments passed: /component C 1.x.",
                                   "[Exception]\"1.x\" is not a valid version."}));
 }
 
-struct MaskingCase {
-    const wchar_t* text;
-    const char* recorded;
-};
-
-void PrintTo(const MaskingCase& value, std::ostream* out) { *out << value.recorded; }
-
-class SerialMaskingTest : public ProgramTest, public ::testing::WithParamInterface<MaskingCase> {};
+class SerialMaskingTest : public ProgramTest,
+                          public ::testing::WithParamInterface<testsupport::MaskingCase> {};
 
 TEST_P(SerialMaskingTest, ArgumentsRecordShowsAsterisksInPlaceOfTheSerialNumber) {
-    const Outcome run = RunProgram(GetParam().text);
+    const Outcome run = RunProgram(GetParam().commandLine);
     ASSERT_FALSE(run.records.empty());
     EXPECT_EQ(run.records[0], std::string("Arguments passed: ") + GetParam().recorded + ".");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, SerialMaskingTest,
-    ::testing::Values(MaskingCase{L"/serialnumber 1234-5678 /s", "/serialnumber ******** /s"},
-                      MaskingCase{L"-serialnumber 1234", "-serialnumber ********"},
-                      MaskingCase{L"/SerialNUMBER 1234", "/SerialNUMBER ********"},
-                      MaskingCase{L"/serialnumber  1234", "/serialnumber  ********"},
-                      MaskingCase{L"/s /serialnumber", "/s /serialnumber"}));
+INSTANTIATE_TEST_SUITE_P(Words, SerialMaskingTest, ::testing::ValuesIn(testsupport::kMaskingCases));
 
 TEST_F(ProgramTest, QuotedSerialNumberIsHiddenWordByWordInTheRecordsAndTheDebugOutput) {
     const Outcome run = RunProgram(L"/s /family F /serialnumber \"1234 5678\"");

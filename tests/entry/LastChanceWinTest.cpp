@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ClosingTexts.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -20,7 +21,7 @@ const DWORD kBound = wintest::kStuckMs;  // a listener not ready by then is stuc
 struct Escape {
     const char* failure;  // the probe's argument
     bool structured;      // a structured exception, not a C++ one
-    const char* line;     // the handler's debug line
+    const char* message;  // the message in the handler's debug line
 };
 
 std::ostream& operator<<(std::ostream& out, const Escape& escape) { return out << escape.failure; }
@@ -65,7 +66,7 @@ class LastChanceTest : public ::testing::TestWithParam<Escape> {};
 // The handler's line, then the exit-time clean-up (after it: the handler exits the ordinary way),
 // and exit code 1.
 TEST_P(LastChanceTest, EndsWithTheUnhandledExceptionLineAndExitCode1) {
-    if (std::string(GetParam().line).find('\x80') != std::string::npos && GetACP() != 1252) {
+    if (std::string(GetParam().message).find('\x80') != std::string::npos && GetACP() != 1252) {
         GTEST_SKIP() << "the probe's text is in code page 1252; the prefix's is " << GetACP();
     }
     const wintest::ProcessResult run =
@@ -74,17 +75,17 @@ TEST_P(LastChanceTest, EndsWithTheUnhandledExceptionLineAndExitCode1) {
                                                                     L"\\QMDebugView.exe") +
                                                     L" " + ProbeLine(GetParam()));
     EXPECT_EQ(wintest::SplitCrLfLines(run.output),
-              (std::vector<std::string>{GetParam().line, kCleanUp}));
+              (std::vector<std::string>{testsupport::kUnhandledException + GetParam().message,
+                                        kCleanUp}));
     EXPECT_EQ(run.exitCode, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, LastChanceTest,
-    ::testing::Values(
-        Escape{"main-access-violation", true, "Unhandled Exception: Unknown exception."},
-        Escape{"thread-access-violation", true, "Unhandled Exception: Unknown exception."},
-        Escape{"thread-exception", false, "Unhandled Exception: escaped from a second thread"},
-        Escape{"thread-standard-exception", false, "Unhandled Exception: standard exception, \x80"},
-        Escape{"thread-other", false, "Unhandled Exception: Unknown exception."}));
+    ::testing::Values(Escape{"main-access-violation", true, "Unknown exception."},
+                      Escape{"thread-access-violation", true, "Unknown exception."},
+                      Escape{"thread-exception", false, "escaped from a second thread"},
+                      Escape{"thread-standard-exception", false, "standard exception, \x80"},
+                      Escape{"thread-other", false, "Unknown exception."}));
 
 }  // namespace

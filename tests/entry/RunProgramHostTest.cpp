@@ -10,20 +10,23 @@
 #include <thread>
 #include <vector>
 
+#include "ClosingTexts.h"
 #include "Exception.h"
 #include "FakePlatform.h"
 #include "FakeTranscript.h"
 #include "LicenceManager.h"
+#include "MaskingCases.h"
 #include "entry/RunProgram.h"
 
 namespace {
 
 using Transcript = std::vector<std::string>;
 
+using testsupport::kExceptionOccurred;
 using testsupport::kLicenceManagerKey;
-const std::string kAllCommandsCompleted = "debug: \nAll commands completed successfully.";
-const std::string kCommandLineHadErrors =
-    "debug: \nCommand line had errors. Review ERROR output for description.";
+using testsupport::kUnhandledException;
+const std::string kAllCommandsCompleted = "debug: " + testsupport::kAllCommandsCompleted;
+const std::string kCommandLineHadErrors = "debug: " + testsupport::kCommandLineHadErrors;
 const std::string kRootUnreadable = testsupport::kRootUnreadable;
 
 // Every record of the run is detailed and carries the fake process's identity and tag.
@@ -112,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     const Transcript expected = {"com: CoInitializeEx 6",
-                                 "debug: Exception occurred: " + kRootUnreadable,
+                                 "debug: " + kExceptionOccurred + kRootUnreadable,
                                  "log: [Exception]" + kRootUnreadable};
     EXPECT_EQ(RunProgram(L""), 1);
     EXPECT_EQ(RunTranscript(), expected) << "no key";
@@ -126,9 +129,10 @@ TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
 TEST_F(RunTest, RootWithACharacterThatCannotStandInAPathIsReportedAndStartsNothing) {
     SetRoot(L"C:\\Q|M");
     EXPECT_EQ(RunProgram(L""), 1);
-    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6",
-                                           "debug: Exception occurred: Illegal characters in path.",
-                                           "log: [Exception]Illegal characters in path."}));
+    EXPECT_EQ(RunTranscript(),
+              (Transcript{"com: CoInitializeEx 6",
+                          "debug: " + kExceptionOccurred + "Illegal characters in path.",
+                          "log: [Exception]Illegal characters in path."}));
 }
 
 // --- Argument branch ------------------------------------------------------------------------
@@ -180,7 +184,7 @@ TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLin
     EXPECT_EQ(RunTranscript(),
               (Transcript{"log: Arguments passed: /s.", "licensing: CreateClient(\"en-US\")",
                           "licensing: UpdateSerialNumbers()",
-                          "debug: Exception occurred: " + message, "log: [Exception]" + message}));
+                          "debug: " + kExceptionOccurred + message, "log: [Exception]" + message}));
 }
 
 struct StalledListenerCase {
@@ -212,50 +216,37 @@ TEST_P(StalledListenerTest, IsOfferedTheFirstLineAndThenOnlyTheClosingLine) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, StalledListenerTest,
     ::testing::Values(
+        StalledListenerCase{"ParseWithErrors",
+                            L"/a /b /c",
+                            nullptr,
+                            {"9000 ERROR: \"a\" is not a recognized command line flag.",
+                             "1000 " + testsupport::kCommandLineHadErrors}},
+        StalledListenerCase{"ExceptionAfterAnError",
+                            L"/a /s",
+                            "UpdateSerialNumbers",
+                            {"9000 ERROR: \"a\" is not a recognized command line flag.",
+                             "1000 " + kExceptionOccurred +
+                                 "The licensing library failed in UpdateSerialNumbers "
+                                 "(injected by QM_LICENSING_FAIL)."}},
         StalledListenerCase{
-            "ParseWithErrors",
-            L"/a /b /c",
-            nullptr,
-            {"9000 ERROR: \"a\" is not a recognized command line flag.",
-             "1000 \nCommand line had errors. Review ERROR output for description."}},
-        StalledListenerCase{
-            "ExceptionAfterAnError",
-            L"/a /s",
-            "UpdateSerialNumbers",
-            {"9000 ERROR: \"a\" is not a recognized command line flag.",
-             "1000 Exception occurred: The licensing library failed in UpdateSerialNumbers "
-             "(injected by QM_LICENSING_FAIL)."}},
-        StalledListenerCase{
-            "ExceptionFirst", L"", nullptr, {"10000 Exception occurred: " + kRootUnreadable}}),
+            "ExceptionFirst", L"", nullptr, {"10000 " + kExceptionOccurred + kRootUnreadable}}),
     [](const ::testing::TestParamInfo<StalledListenerCase>& testCase) {
         return testCase.param.name;
     });
 
-struct MaskingCase {
-    const wchar_t* cmdLine;
-    const char* record;
+class ArgumentsRecordMaskingTest : public RunTest,
+                                   public ::testing::WithParamInterface<testsupport::MaskingCase> {
 };
 
-void PrintTo(const MaskingCase& value, std::ostream* out) { *out << fake::ToUtf8(value.cmdLine); }
-
-class ArgumentsRecordMaskingTest : public RunTest,
-                                   public ::testing::WithParamInterface<MaskingCase> {};
-
 TEST_P(ArgumentsRecordMaskingTest, MasksTheSerialNumberOnlyInTheRecord) {
-    RunProgram(GetParam().cmdLine);
+    RunProgram(GetParam().commandLine);
     ASSERT_FALSE(fake::Get().Lines(fake::Channel::Log).empty());
     EXPECT_EQ(RecordMessage(fake::Get().Lines(fake::Channel::Log)[0]),
-              std::string("Arguments passed: ") + GetParam().record + ".");
+              std::string("Arguments passed: ") + GetParam().recorded + ".");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, ArgumentsRecordMaskingTest,
-    ::testing::Values(MaskingCase{L"/serialnumber 1234 /s", "/serialnumber ******** /s"},
-                      MaskingCase{L"-serialnumber 1234", "-serialnumber ********"},
-                      MaskingCase{L"/SerialNUMBER 1234", "/SerialNUMBER ********"},
-                      MaskingCase{L"/serialnumber  1234 /s", "/serialnumber  ******** /s"},
-                      MaskingCase{L"/s /serialnumber", "/s /serialnumber"},
-                      MaskingCase{L"/family Pro /s", "/family Pro /s"}));
+INSTANTIATE_TEST_SUITE_P(Words, ArgumentsRecordMaskingTest,
+                         ::testing::ValuesIn(testsupport::kMaskingCases));
 
 TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideText) {
     // U+00E9 keeps its value, U+0100 becomes a zero byte, U+20AC becomes 0xAC.
@@ -284,7 +275,7 @@ class ExceptionFunnelTest : public RunTest, public ::testing::WithParamInterface
 
 TEST_P(ExceptionFunnelTest, ReportsOneDebugLineAndOneExceptionRecord) {
     EXPECT_FALSE(RunInExceptionFunnel(GetParam().branch));
-    EXPECT_EQ(RunTranscript(), (Transcript{"debug: Exception occurred: " + GetParam().debugMessage,
+    EXPECT_EQ(RunTranscript(), (Transcript{"debug: " + kExceptionOccurred + GetParam().debugMessage,
                                            "log: [Exception]" + GetParam().logMessage}));
 }
 
@@ -318,9 +309,11 @@ TEST_F(RunDeathTest, FailureInsideHandleExceptionReachesTheLastChanceHandler) {
     fake::Get().echoDebugToStderr = true;
     fake::Get().refuseNarrowing = true;  // the narrowing in HandleException fails
     EXPECT_EXIT(RunWithNothingAbove(L""), ::testing::ExitedWithCode(1),
-                "^Exception occurred: The licence manager's directory could not be read[^\n]*\n"
-                "Unhandled Exception: Conversion from WideChar to MultiByte failed\\.  Please "
-                "check the content of the string and/or locale settings\\.\n$");
+                "^" + kExceptionOccurred +
+                    "The licence manager's directory could not be read[^\n]*\n" +
+                    kUnhandledException +
+                    "Conversion from WideChar to MultiByte failed\\.  Please "
+                    "check the content of the string and/or locale settings\\.\n$");
 }
 
 TEST_F(RunDeathTest, LastChanceHandlerStaysInstalledForExceptionsEscapingOtherThreads) {
@@ -331,13 +324,13 @@ TEST_F(RunDeathTest, LastChanceHandlerStaysInstalledForExceptionsEscapingOtherTh
             RunProgram(L"");
             std::thread([] { throw std::runtime_error("worker failed"); }).join();
         },
-        ::testing::ExitedWithCode(1), "^Unhandled Exception: worker failed\n$");
+        ::testing::ExitedWithCode(1), "^" + kUnhandledException + "worker failed\n$");
 }
 
 TEST_F(RunDeathTest, LastChanceHandlerNamesAnEscapingExceptionWithoutMessageUnknown) {
     fake::Get().echoDebugToStderr = true;
     EXPECT_EXIT(CurrentDomain_UnhandledException(nullptr), ::testing::ExitedWithCode(1),
-                "^Unhandled Exception: Unknown exception\\.\n$");
+                "^" + kUnhandledException + "Unknown exception\\.\n$");
 }
 
 }  // namespace

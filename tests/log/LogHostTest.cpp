@@ -9,25 +9,15 @@
 
 #include "FakePlatform.h"
 #include "LicenceManager.h"
+#include "Utf16Bytes.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/QmLmLogInternals.h"
 
 namespace {
 
 using testsupport::kLicenceManagerKey;
+using testsupport::Utf16Bytes;
 const char kTime[] = R"(\[\d{4}\.\d{2}\.\d{2} \d{2}:\d{2}:\d{2}\] )";
-
-std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text, bool terminated = true) {
-    std::vector<std::uint8_t> bytes;
-    for (const wchar_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
-    }
-    if (terminated) {
-        bytes.insert(bytes.end(), {0, 0});
-    }
-    return bytes;
-}
 
 void SetData(std::vector<std::uint8_t> bytes) {
     fake::Get().registry[kLicenceManagerKey][L"Data"] = {bytes};
@@ -209,14 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"NoData", true, true, {}, L""},
         RegistryCase{"EmptyText", true, true, Utf16Bytes(L""), L""},
         RegistryCase{"Terminated", true, true, Utf16Bytes(L"D:\\Logs"), L"D:\\Logs"},
-        RegistryCase{"NotTerminated", true, true, Utf16Bytes(L"D:\\Logs", false), L"D:\\Logs"},
+        RegistryCase{"NotTerminated", true, true, Utf16Bytes(L"D:\\Logs", 0), L"D:\\Logs"},
         RegistryCase{"OddByteCount", true, true, {'D', 0, ':', 0, 'x'}, L"D:x"},
         RegistryCase{"StopsAtFirstZeroUnit", true, true, {'a', 0, 0, 0, 'b', 0, 0, 0}, L"a"},
         RegistryCase{"HighByteKept", true, true, {0x16, 0x04, 0, 0}, std::wstring(1, 0x0416)},
         RegistryCase{"DwordBytes", true, true, {'A', 0, 'B', 0}, L"AB"},
         RegistryCase{"Chars260Terminated", true, true, Utf16Bytes(k260), k260},
-        RegistryCase{"Chars260NotTerminated", true, true, Utf16Bytes(k260, false), k260},
-        RegistryCase{"Chars261NotTerminated", true, true, Utf16Bytes(k261, false), L""},
+        RegistryCase{"Chars260NotTerminated", true, true, Utf16Bytes(k260, 0), k260},
+        RegistryCase{"Chars261NotTerminated", true, true, Utf16Bytes(k261, 0), L""},
         RegistryCase{"Chars261Terminated", true, true, Utf16Bytes(k261), L""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -230,7 +220,7 @@ TEST_F(LogHostTest, ThirtyTwoBitViewAddsKeyWow64_32KeyToKeyRead) {
 }
 
 TEST_F(LogHostTest, TextAndTerminatorMustFitTheCallersBuffer) {
-    fake::Get().registry[kLicenceManagerKey][L"Data"] = {Utf16Bytes(L"abc", false)};
+    fake::Get().registry[kLicenceManagerKey][L"Data"] = {Utf16Bytes(L"abc", 0)};
     wchar_t buffer[4] = {L'#', L'#', L'#', L'#'};
     EXPECT_FALSE(
         LogInternals::ReadFromLocalMachineRegistry(kLicenceManagerKey, L"Data", buffer, 3, false));

@@ -8,6 +8,7 @@
 
 #include "LogRecord.h"
 #include "LogWinTest.h"
+#include "Utf16Bytes.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -39,11 +40,6 @@ void FindLogFiles(const std::wstring& directory, std::vector<std::wstring>& foun
         }
     } while (FindNextFileW(search, &entry));
     FindClose(search);
-}
-
-std::vector<std::uint8_t> Utf16Bytes(const std::wstring& text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    return std::vector<std::uint8_t>(bytes, bytes + text.size() * sizeof(wchar_t));
 }
 
 void SetData32(DWORD type, const std::vector<std::uint8_t>& bytes) {
@@ -170,9 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                           d.data + L"\\");
                      },
                      [](const Directories& d) { return d.data + L"\\"; }, InData},
-        LocationCase{"NoTerminatingZero",
-                     [](const Directories& d) { SetData32(REG_SZ, Utf16Bytes(d.data)); }, DataText,
-                     InData},
+        LocationCase{
+            "NoTerminatingZero",
+            [](const Directories& d) { SetData32(REG_SZ, testsupport::Utf16Bytes(d.data, 0)); },
+            DataText, InData},
         LocationCase{"OddByteCount",  // the last character's low byte alone
                      [](const Directories& d) {
                          wintest::SetLicenceManagerValue(

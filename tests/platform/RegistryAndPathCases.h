@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Utf16Bytes.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/TempPath.h"
@@ -34,37 +35,31 @@ struct Variable {
 // A blank and characters whose low byte is zero, in what a reference expands to.
 inline const Variable kVariable = {L"QM_REGISTRY_CASE", L"C:\\Program Files\\\u0100\u4E00"};
 
-inline std::vector<std::uint8_t> Utf16(const std::wstring& text, size_t zeros = 1) {
-    std::vector<std::uint8_t> bytes;
-    for (const wchar_t unit : text + std::wstring(zeros, L'\0')) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
+using testsupport::Utf16Bytes;
 
 const wchar_t kText[] = L"C:\\Program Files\\Quellmark \u0100\u4E00";
 
 // Under the key that the caller names; every value but the last lies in the 32-bit view.
 inline std::vector<Value> Values() {
     return {
-        {View::Bit32, L"Text", kSz, Utf16(kText)},
-        {View::Bit32, L"Expandable", kExpandSz, Utf16(L"%QM_REGISTRY_CASE%\\Logs")},  // 48 bytes
-        {View::Bit32, L"UnsetReference", kExpandSz, Utf16(L"%QM_REGISTRY_UNSET%\\Logs")},
+        {View::Bit32, L"Text", kSz, Utf16Bytes(kText)},
+        {View::Bit32, L"Expandable", kExpandSz,
+         Utf16Bytes(L"%QM_REGISTRY_CASE%\\Logs")},  // 48 bytes
+        {View::Bit32, L"UnsetReference", kExpandSz, Utf16Bytes(L"%QM_REGISTRY_UNSET%\\Logs")},
         {View::Bit32, L"Empty", kSz, {}},
         {View::Bit32, L"Number", kDword, {7, 0, 0, 0}},
-        {View::Bit32, L"Binary", kBinary, Utf16(L"C:\\QM")},
-        {View::Bit32, L"Multi", kMultiSz, Utf16(L"C:\\QM", 2)},
-        {View::Bit64, L"Only64", kSz, Utf16(L"C:\\Only64")},
+        {View::Bit32, L"Binary", kBinary, Utf16Bytes(L"C:\\QM")},
+        {View::Bit32, L"Multi", kMultiSz, Utf16Bytes(L"C:\\QM", 2)},
+        {View::Bit64, L"Only64", kSz, Utf16Bytes(L"C:\\Only64")},
     };
 }
 
 // RegOpenLocalMachineKey (32-bit view), RegQueryValueBytes with a buffer of capacity bytes (none
 // at all when capacity is 0), RegCloseKey.
 inline void ExpectByteQueries(const std::wstring& key) {
-    const std::vector<std::uint8_t> text = Utf16(kText);
+    const std::vector<std::uint8_t> text = Utf16Bytes(kText);
     const auto textSize = static_cast<std::uint32_t>(text.size());
-    const std::vector<std::uint8_t> unexpanded = Utf16(L"%QM_REGISTRY_CASE%\\Logs");
+    const std::vector<std::uint8_t> unexpanded = Utf16Bytes(L"%QM_REGISTRY_CASE%\\Logs");
     const struct {
         const wchar_t* name;
         std::uint32_t capacity;

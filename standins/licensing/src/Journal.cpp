@@ -2,6 +2,7 @@
 
 #include "Environment.h"
 #include "Quellmark/StandInJournal.h"
+#include "text/Utf8.h"
 
 namespace Quellmark::LicenseManagement::StandIn {
 namespace {
@@ -23,7 +24,7 @@ void ObserveVersionText(const std::wstring& text) {
 
 std::string Text(const std::wstring& text) {
     std::string quoted = "\"";
-    for (const char c : ToUtf8(text)) {
+    for (const char c : text::ToUtf8(text)) {
         if (c == '\\' || c == '"') {
             quoted += '\\';
         }

@@ -1,11 +1,7 @@
-// The places a program is looked for on the fake platform: its directories, its environment and
-// the files that exist.
 #include <cwctype>
 
 #include "FakePlatform.h"
-#include "platform/Environment.h"
 #include "platform/FileAttributes.h"
-#include "platform/SystemDirectories.h"
 
 namespace {
 
@@ -25,19 +21,6 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
 }  // namespace
 
 namespace platform {
-
-std::wstring SystemDirectory() { return fake::Get().systemDirectory; }
-
-std::wstring SystemWindowsDirectory() { return fake::Get().windowsDirectory; }
-
-bool ReadEnvironmentVariable(const wchar_t* name, std::wstring& value) {
-    const auto found = fake::Get().environment.find(name);
-    if (found == fake::Get().environment.end() || found->second.empty()) {
-        return false;
-    }
-    value = found->second;
-    return true;
-}
 
 bool IsExistingFile(const std::wstring& path) {
     for (const std::wstring& file : fake::Get().programFiles) {

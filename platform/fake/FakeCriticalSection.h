@@ -1,0 +1,9 @@
+#pragma once
+
+namespace fake {
+
+struct CriticalSectionState {
+    int heldLocks = 0;  // critical sections entered and not yet left
+};
+
+}  // namespace fake
