@@ -38,10 +38,10 @@ std::string WithCrLfLineEnds(const std::string& bytes) {
 
 enum class Look { Stranger, Writer, PassesOn };
 
-// A look at who holds a turn. Its mark held with the control byte free is a writer on it; both
-// held is one lock over the whole range. A free mark held for the look itself shuts writers of
-// this build out, so a turn still refused then is held by a stranger. Anything else says the turn
-// passes on.
+// A look at who holds a turn. Its mark held with the control byte free is a writer on it (or a
+// stranger on the mark: only the log growing tells them apart); both held is one lock over the
+// whole range. A free mark held for the look itself shuts writers of this build out, so a turn
+// still refused then is held by a stranger. Anything else says the turn passes on.
 Look LookAt(FileHandle file, const Turn& turn) {
     const RangeLock mark = platform::TryLockRange(file, turn.mark, 1);
     if (mark == RangeLock::Taken) {
@@ -75,14 +75,15 @@ struct Watch {
 // Whether the turn moved on since the look before. It did when it was free at the look, or when a
 // writer of this build was seen writing: on the turn at this look and the one before (another
 // waiting writer's own look holds the mark for a moment, and beside a stranger on the turn that is
-// all a look could meet), with the log grown in between. A writer that holds its turns without
-// writing has stopped (suspended, or stuck in a write to a share) and is no progress, nor is a
-// stranger on any of the turns' bytes.
+// all a look could meet), with the log's size changed in between (a record makes it grow, a write
+// cut back makes it shrink). A writer that holds its turns without writing has stopped
+// (suspended, or stuck in a write to a share) and is no progress, nor is a stranger on any of the
+// turns' bytes.
 bool MovedOn(FileHandle file, const Turn& turn, Watch& watch) {
     const Look look = LookAt(file, turn);
     std::uint64_t logSize = watch.logSize;
-    const bool grown = platform::FileSize(file, logSize) && logSize != watch.logSize;
-    const bool writing = look == Look::Writer && watch.writerSeen && grown;
+    const bool changed = platform::FileSize(file, logSize) && logSize != watch.logSize;
+    const bool writing = look == Look::Writer && watch.writerSeen && changed;
     watch.writerSeen = look == Look::Writer;
     watch.logSize = logSize;
     return look == Look::PassesOn || writing;

@@ -347,14 +347,14 @@ INSTANTIATE_TEST_SUITE_P(
             "StoppedWriterOfThisBuild", {{kWriterMark, 2}, {kFallbackTurn, 1}}, 2000, true, true}),
     [](const ::testing::TestParamInfo<HolderCase>& testCase) { return testCase.param.name; });
 
-// Writers of this build that stop on the turn after passing it on for a while: the stall is
-// counted from the last look that saw them write, at most one look (50 ms) after the last record.
+// Writers of this build that stop on the turn after passing it on for half a second: the stall is
+// counted from the last look that saw them write, the look at 500 ms that finds the record of
+// 499 ms, and ends one second after it.
 TEST_F(LogTurnHostTest, WriterThatStopsOnTheTurnAfterPassingItOnStallsOneSecondAfterItsLastRecord) {
     TurnPassers passers(kWriterMark, 2, 500, 1, TurnPassers::End::StopsOnTheTurn);
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("mine\n", &waited));
-    EXPECT_GE(waited, 1500u);
-    EXPECT_LE(waited, 1550u);
+    EXPECT_EQ(waited, 1500u);
     EXPECT_TRUE(m_waits.firstTurnStalled);
     EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kFallbackOnly});
 }
