@@ -38,10 +38,10 @@ std::string WithCrLfLineEnds(const std::string& bytes) {
 
 enum class Look { Stranger, Writer, PassesOn };
 
-// A look at who holds a turn. Its mark held with the control byte free is a writer on it; both
-// held is one lock over the whole range. A free mark held for the look itself shuts writers of
-// this build out, so a turn still refused then is held by a stranger. Anything else says the turn
-// passes on.
+// A look at who holds a turn. Its mark held with the control byte free is a writer on it (or a
+// stranger on the mark: only the log growing tells them apart); both held is one lock over the
+// whole range. A free mark held for the look itself shuts writers of this build out, so a turn
+// still refused then is held by a stranger. Anything else says the turn passes on.
 Look LookAt(FileHandle file, const Turn& turn) {
     const RangeLock mark = platform::TryLockRange(file, turn.mark, 1);
     if (mark == RangeLock::Taken) {
@@ -66,17 +66,38 @@ Look LookAt(FileHandle file, const Turn& turn) {
     return control == RangeLock::HeldElsewhere ? Look::Stranger : Look::Writer;
 }
 
-// Takes the turn, polling while it is held. A look every kLookIntervalMs asks who holds it;
-// kStallMs without progress ends the wait as stalled. A writer seen on the turn is progress only
-// when the look before saw one too: another writer's own look holds the mark for a moment, and
-// beside a stranger on the turn that is all a look could meet. Without mayWait, one try only.
-// The time spent counts against the run's cap; the clock is read only once the turn was refused, as
-// most records never wait.
+// What the looks at a turn have seen so far, while one record waits for it.
+struct Watch {
+    bool writerSeen = false;
+    std::uint64_t logSize = 0;
+};
+
+// Whether the turn moved on since the look before. It did when it was free at the look, or when a
+// writer of this build was seen writing: on the turn at this look and the one before (another
+// waiting writer's own look holds the mark for a moment, and beside a stranger on the turn that is
+// all a look could meet), with the log's size changed in between (a record makes it grow, a write
+// cut back makes it shrink). A writer that holds its turns without writing has stopped
+// (suspended, or stuck in a write to a share) and is no progress, nor is a stranger on any of the
+// turns' bytes.
+bool MovedOn(FileHandle file, const Turn& turn, Watch& watch) {
+    const Look look = LookAt(file, turn);
+    std::uint64_t logSize = watch.logSize;
+    const bool changed = platform::FileSize(file, logSize) && logSize != watch.logSize;
+    const bool writing = look == Look::Writer && watch.writerSeen && changed;
+    watch.writerSeen = look == Look::Writer;
+    watch.logSize = logSize;
+    return look == Look::PassesOn || writing;
+}
+
+// Takes the turn, polling while it is held. A look every kLookIntervalMs asks whether it moved on;
+// kStallMs without that ends the wait as stalled. Without mayWait, one try only. The time spent
+// counts against the run's cap; the clock is read only once the turn was refused, as most records
+// never wait.
 Outcome TakeTurn(FileHandle file, const Turn& turn, bool mayWait, RunWaits& waits) {
     std::uint64_t start = 0;
     std::uint64_t lastProgress = 0;
     std::uint64_t lastLook = 0;
-    bool writerSeen = false;
+    Watch watch;
     for (bool refused = false;; refused = true) {
         const RangeLock lock = platform::TryLockRange(file, turn.offset, turn.length);
         if (lock != RangeLock::HeldElsewhere) {
@@ -99,11 +120,9 @@ Outcome TakeTurn(FileHandle file, const Turn& turn, bool mayWait, RunWaits& wait
         }
         if (!refused || now - lastLook >= kLookIntervalMs) {
             lastLook = now;
-            const Look look = LookAt(file, turn);
-            if (look == Look::PassesOn || (look == Look::Writer && writerSeen)) {
+            if (MovedOn(file, turn, watch)) {
                 lastProgress = now;
             }
-            writerSeen = look == Look::Writer;
         }
         if (now - lastProgress >= kStallMs) {
             waits.waitedMs += now - start;

@@ -1,7 +1,8 @@
-// QMLicenseCmd.exe while this test process holds its log: the turn byte, a lock over the whole
-// file, or a handle that denies writers. None of them is a writer that passes the turn on, so the
-// run waits for each turn it holds at most one second in all, however many records it writes; its
-// debug lines, library calls and exit code stay as they are.
+// QMLicenseCmd.exe while this test process holds its log: the turn byte, the writer mark, the
+// fallback turn, a lock over the whole file, or a handle that denies writers. None of them is a
+// writer that passes the turn on, so the run waits for each turn it holds at most one second in
+// all, however many records it writes; its debug lines, library calls and exit code stay as they
+// are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ constexpr DWORD kHoldMs = 20000;       // released earlier once the run has ende
 enum class Hold {
     TurnByte,
     TricklingTurnByte,
+    WriterMark,
+    FallbackTurn,
     WholeFileShared,
     WholeFileExclusive,
     DenyWriteHandle
@@ -36,7 +39,8 @@ struct HolderCase {
     const char* name;
     Hold hold;
     ULONGLONG waitMs;     // the figures the README gives: one second per stalled turn
-    bool recordsWritten;  // on the fallback turn; a lock over the whole file covers both turns
+    bool recordsWritten;  // on the fallback turn, unless it is held: on its own, or by a lock over
+                          // the whole file
     bool checkRecords;    // false where the holder appends without a turn: under Wine such appends
                           // are not atomic, so its lines and the run's may mix
 };
@@ -50,14 +54,23 @@ OVERLAPPED At(DWORD low, DWORD high) {
     return at;
 }
 
+// One byte far beyond the data, at 0x7FFFFFFF_<low>, exclusively.
+bool LockByte(HANDLE file, DWORD low) {
+    OVERLAPPED at = At(low, 0x7FFFFFFF);
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
+}
+
 // Locks and their ranges as another writer of the log would take them.
 bool Lock(HANDLE file, Hold hold) {
     OVERLAPPED at = At(0, 0);
     switch (hold) {
         case Hold::TurnByte:
         case Hold::TricklingTurnByte:
-            at = At(0xFFFFFFFE, 0x7FFFFFFF);
-            return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
+            return LockByte(file, 0xFFFFFFFE);
+        case Hold::WriterMark:
+            return LockByte(file, 0xFFFFFFFD);
+        case Hold::FallbackTurn:
+            return LockByte(file, 0xFFFFFFFC);
         case Hold::WholeFileShared:
             return LockFileEx(file, 0, 0, MAXDWORD, MAXDWORD, &at) != FALSE;
         case Hold::WholeFileExclusive:
@@ -199,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
     Holders, LogHolderTest,
     ::testing::Values(HolderCase{"TurnByte", Hold::TurnByte, 1000, true, true},
                       HolderCase{"TricklingTurnByte", Hold::TricklingTurnByte, 1000, true, false},
+                      HolderCase{"WriterMark", Hold::WriterMark, 1000, true, true},
+                      HolderCase{"FallbackTurn", Hold::FallbackTurn, 1000, false, true},
                       HolderCase{"WholeFileShared", Hold::WholeFileShared, 2000, false, true},
                       HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive, 2000, false, true},
                       HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle, 0, false, true}),

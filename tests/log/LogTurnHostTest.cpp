@@ -19,13 +19,16 @@ namespace {
 
 using LogInternals::kFallbackTurn;
 using LogInternals::kFirstTurn;
-using LogInternals::kRunWaitCapMs;
-using LogInternals::kStallMs;
 using LogInternals::kWriterMark;
 using LogInternals::RunWaits;
 
 // The first turn is the byte that every build takes, deployed ones included; the test's own figure.
 static_assert(kFirstTurn == 0x7FFFFFFFFFFFFFFEull, "the turn byte of every build");
+
+// The bounds that the log promises, as its readers are told them. The fake's clock moves only when
+// the writer sleeps, so a wait for a turn that never moves on is exactly these long.
+constexpr std::uint64_t kStallBoundMs = 1000;  // one turn
+constexpr std::uint64_t kRunCapMs = 180000;    // over the run
 
 const std::wstring kLog = L"D:\\Logs\\Legacy.log";
 constexpr std::uint64_t kWholeFile = UINT64_MAX;
@@ -71,35 +74,58 @@ struct Neighbour {
     void Append(const std::string& bytes) { LogBytes() += bytes; }
 };
 
-// Writers of this build passing a turn from one to the next, one record each per millisecond,
-// for the given time: at every step one lets go and the next takes the turn and appends.
+// Writers of this build passing a turn from one to the next for the given time, each holding it
+// for everyMs and appending a record as it lets go. At the end the last one lets go too, or, as a
+// writer that is suspended on its turn would, keeps it and writes nothing more.
 class TurnPassers {
 public:
-    TurnPassers(std::uint64_t at, std::uint64_t size, std::uint64_t forMs)
-        : m_at(at), m_size(size), m_until(fake::Get().tickCount + forMs), m_writers(8) {
+    enum class End { LetsGo, StopsOnTheTurn };
+
+    TurnPassers(std::uint64_t at, std::uint64_t size, std::uint64_t forMs,
+                std::uint64_t everyMs = 1, End end = End::LetsGo)
+        : m_at(at),
+          m_size(size),
+          m_until(fake::Get().tickCount + forMs),
+          m_everyMs(everyMs),
+          m_end(end),
+          m_writers(8) {
         fake::Get().onSleep = [this] { Step(); };
-        Step();
+        Pass();
     }
     int Records() const { return m_records; }
 
 private:
     void Step() {
-        m_writers[m_next % m_writers.size()].Release();
-        if (fake::Get().tickCount >= m_until) {
+        if (fake::Get().tickCount - m_passedAt >= m_everyMs) {
+            Pass();
+        }
+    }
+    void Pass() {
+        const bool over = fake::Get().tickCount >= m_until;
+        if (over && m_end == End::StopsOnTheTurn) {
             return;
         }
-        ++m_next;
-        Neighbour& writer = m_writers[m_next % m_writers.size()];
-        if (writer.Take(m_at, m_size)) {
-            writer.Append("passer-" + std::to_string(m_records++) + "\r\n");
+        Neighbour& holder = m_writers[m_next % m_writers.size()];
+        if (holder.length != 0) {
+            holder.Append("passer-" + std::to_string(m_records++) + "\r\n");
+            holder.Release();
         }
+        if (over) {
+            return;
+        }
+        m_passedAt = fake::Get().tickCount;
+        ++m_next;
+        m_writers[m_next % m_writers.size()].Take(m_at, m_size);
     }
 
     std::uint64_t m_at;
     std::uint64_t m_size;
     std::uint64_t m_until;
+    std::uint64_t m_everyMs;
+    End m_end;
     std::deque<Neighbour> m_writers;
     size_t m_next = 0;
+    std::uint64_t m_passedAt = 0;
     int m_records = 0;
 };
 
@@ -195,8 +221,7 @@ TEST_P(LogSquatterHostTest, StrangerOnTheFirstTurnCostsOneStallAndRecordsGoOnThe
     };
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("one\n", &waited));
-    EXPECT_GE(waited, kStallMs);
-    EXPECT_LE(waited, kStallMs + 2);
+    EXPECT_EQ(waited, kStallBoundMs);
     std::uint64_t again = 1;
     EXPECT_TRUE(Append("two\n", &again));
     EXPECT_EQ(again, 0u) << "the stalled first turn was waited for again";
@@ -209,13 +234,8 @@ TEST_P(LogSquatterHostTest, StrangerOnTheFirstTurnCostsOneStallAndRecordsGoOnThe
     EXPECT_EQ(m_heldWhileWriting.back(), kBothTurns);
 }
 
-INSTANTIATE_TEST_SUITE_P(Squatters, LogSquatterHostTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& testCase) {
-                             return testCase.param ? "Trickling" : "Silent";
-                         });
-
 TEST_F(LogTurnHostTest, WriterWaitsBehindWritersThatPassTheFirstTurnOnForLongerThanAStall) {
-    const std::uint64_t busyMs = 5 * kStallMs;
+    const std::uint64_t busyMs = 5000;
     TurnPassers passers(kWriterMark, 2, busyMs);
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("mine\n", &waited));
@@ -229,7 +249,7 @@ TEST_F(LogTurnHostTest, WriterWaitsBehindWritersThatPassTheFirstTurnOnForLongerT
 TEST_F(LogTurnHostTest, WritersOnTheFallbackAreNoProgressOnTheFirstTurnButAreWaitedFor) {
     Neighbour& squatter = AddNeighbour();
     ASSERT_TRUE(squatter.Take(kFirstTurn, 1));
-    const std::uint64_t busyMs = 3 * kStallMs;
+    const std::uint64_t busyMs = 3000;
     TurnPassers passers(kFallbackTurn, 1, busyMs);
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("mine\n", &waited));
@@ -243,8 +263,10 @@ TEST_F(LogTurnHostTest, WritersOnTheFallbackAreNoProgressOnTheFirstTurnButAreWai
 
 // Another writer of this build waiting beside the squatter holds the writer mark for a moment at
 // each of its own looks, here one millisecond in seven. Our looks (every 50 ms) meet it now and
-// then but never twice in a row: that is no sign that the turn passes on.
-TEST_F(LogTurnHostTest, OtherWritersLooksBesideASquatterAreNoProgress) {
+// then but never twice in a row: that is no sign that the turn passes on, not even while the
+// squatter's trickle makes the log grow.
+TEST_P(LogSquatterHostTest, OtherWritersLooksBesideASquatterAreNoProgress) {
+    const bool trickles = GetParam();
     Neighbour& squatter = AddNeighbour();
     ASSERT_TRUE(squatter.Take(kFirstTurn, 1));
     Neighbour& looker = AddNeighbour();
@@ -254,12 +276,125 @@ TEST_F(LogTurnHostTest, OtherWritersLooksBesideASquatterAreNoProgress) {
         if (++sleeps % 7 == 0) {
             looker.Take(kWriterMark, 1);
         }
+        if (trickles) {
+            squatter.Append(".");
+        }
     };
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("one\n", &waited));
-    EXPECT_GE(waited, kStallMs);
-    EXPECT_LE(waited, kStallMs + 2);
+    EXPECT_EQ(waited, kStallBoundMs);
     EXPECT_TRUE(m_waits.firstTurnStalled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Squatters, LogSquatterHostTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& testCase) {
+                             return testCase.param ? "Trickling" : "Silent";
+                         });
+
+// Holders that keep their locks and never move on, each lock by a handle of its own: strangers on
+// each of the bytes that writers of this build take, one lock over the whole file, and a writer of
+// this build that has stopped on its turns (suspended, or stuck in a write to a share). Each costs
+// one second per turn it holds, once per run; records go on the fallback turn alone while that is
+// free, and are dropped when it is not.
+struct HolderCase {
+    const char* name;
+    Held locks;
+    std::uint64_t waitMs;
+    bool firstTurnStalled;
+    bool fallbackTurnStalled;
+};
+
+void PrintTo(const HolderCase& value, std::ostream* out) { *out << value.name; }
+
+class LogHolderHostTest : public LogTurnHostTest,
+                          public ::testing::WithParamInterface<HolderCase> {};
+
+TEST_P(LogHolderHostTest, LockThatNeverMovesOnIsAStallOfEachTurnItHolds) {
+    const HolderCase& holderCase = GetParam();
+    for (const auto& lock : holderCase.locks) {
+        ASSERT_TRUE(AddNeighbour().Take(lock.first, lock.second));
+    }
+    const bool written = !holderCase.fallbackTurnStalled;
+    std::uint64_t waited = 0;
+    EXPECT_EQ(Append("one\n", &waited), written);
+    EXPECT_EQ(waited, holderCase.waitMs);
+    EXPECT_EQ(m_waits.firstTurnStalled, holderCase.firstTurnStalled);
+    EXPECT_EQ(m_waits.fallbackTurnStalled, holderCase.fallbackTurnStalled);
+    std::uint64_t again = 1;
+    EXPECT_EQ(Append("two\n", &again), written);
+    EXPECT_EQ(again, 0u) << "a stalled turn was waited for again";
+    EXPECT_EQ(LogBytes(), written ? "one\r\ntwo\r\n" : "");
+    EXPECT_EQ(m_heldWhileWriting,
+              written ? (std::vector<Held>{kFallbackOnly, kFallbackOnly}) : std::vector<Held>{});
+
+    // Once they let go, both turns are taken again, each with one try.
+    for (Neighbour& holder : m_strangers) {
+        holder.Release();
+    }
+    EXPECT_TRUE(Append("three\n", &again));
+    EXPECT_EQ(again, 0u);
+    EXPECT_EQ(m_heldWhileWriting.back(), kBothTurns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, LogHolderHostTest,
+    ::testing::Values(
+        HolderCase{"StrangerOnTheTurnByte", {{kFirstTurn, 1}}, 1000, true, false},
+        HolderCase{"StrangerOnTheWriterMark", {{kWriterMark, 1}}, 1000, true, false},
+        HolderCase{"StrangerOnTheFallbackTurn", {{kFallbackTurn, 1}}, 1000, false, true},
+        HolderCase{"StrangerOnTheWholeFile", {{0, kWholeFile}}, 2000, true, true},
+        HolderCase{
+            "StoppedWriterOfThisBuild", {{kWriterMark, 2}, {kFallbackTurn, 1}}, 2000, true, true}),
+    [](const ::testing::TestParamInfo<HolderCase>& testCase) { return testCase.param.name; });
+
+// Writers of this build that stop on the turn after passing it on for half a second: the stall is
+// counted from the last look that saw them write, the look at 500 ms that finds the record of
+// 499 ms, and ends one second after it.
+TEST_F(LogTurnHostTest, WriterThatStopsOnTheTurnAfterPassingItOnStallsOneSecondAfterItsLastRecord) {
+    TurnPassers passers(kWriterMark, 2, 500, 1, TurnPassers::End::StopsOnTheTurn);
+    std::uint64_t waited = 0;
+    EXPECT_TRUE(Append("mine\n", &waited));
+    EXPECT_EQ(waited, 1500u);
+    EXPECT_TRUE(m_waits.firstTurnStalled);
+    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kFallbackOnly});
+}
+
+// Slow writers of this build, each on the turn for most of a second before its record goes out, or
+// one whose record goes into the log a little at a time (a slow write to a share) for longer than a
+// stall: each is seen writing, so the turn moves on and the writer waits.
+TEST_F(LogTurnHostTest, WritersOnTheTurnForNearlyASecondEachAreWaitedFor) {
+    TurnPassers passers(kWriterMark, 2, 5000, 900);
+    std::uint64_t waited = 0;
+    EXPECT_TRUE(Append("mine\n", &waited));
+    EXPECT_GE(waited, 5000u);
+    EXPECT_FALSE(m_waits.firstTurnStalled);
+    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kBothTurns});
+    EXPECT_EQ(passers.Records(), 6);
+}
+
+TEST_F(LogTurnHostTest, WriterSeenWritingSlowlyForLongerThanAStallIsWaitedFor) {
+    Neighbour& firstTurn = AddNeighbour();
+    Neighbour& fallback = AddNeighbour();
+    ASSERT_TRUE(firstTurn.Take(kWriterMark, 2));
+    ASSERT_TRUE(fallback.Take(kFallbackTurn, 1));
+    const std::uint64_t start = fake::Get().tickCount;
+    fake::Get().onSleep = [&] {
+        const std::uint64_t elapsed = fake::Get().tickCount - start;
+        if (elapsed < 3000 && elapsed % 100 == 0) {
+            firstTurn.Append("x");
+        } else if (elapsed == 3000) {
+            firstTurn.Append("\r\n");
+            firstTurn.Release();
+            fallback.Release();
+        }
+    };
+    std::uint64_t waited = 0;
+    EXPECT_TRUE(Append("mine\n", &waited));
+    EXPECT_EQ(waited, 3000u);
+    EXPECT_FALSE(m_waits.firstTurnStalled);
+    EXPECT_FALSE(m_waits.fallbackTurnStalled);
+    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kBothTurns});
+    EXPECT_EQ(LogBytes(), std::string(29, 'x') + "\r\nmine\r\n");
 }
 
 TEST_F(LogTurnHostTest, LockOverTheWholeFileStallsBothTurnsOnceAndDropsTheRecords) {
@@ -267,8 +402,7 @@ TEST_F(LogTurnHostTest, LockOverTheWholeFileStallsBothTurnsOnceAndDropsTheRecord
     ASSERT_TRUE(holder.Take(0, kWholeFile));
     std::uint64_t waited = 0;
     EXPECT_FALSE(Append("one\n", &waited));
-    EXPECT_GE(waited, 2 * kStallMs);
-    EXPECT_LE(waited, 2 * kStallMs + 4);
+    EXPECT_EQ(waited, 2000u);
     std::uint64_t again = 1;
     EXPECT_FALSE(Append("two\n", &again));
     EXPECT_EQ(again, 0u);
@@ -280,11 +414,10 @@ TEST_F(LogTurnHostTest, LockOverTheWholeFileStallsBothTurnsOnceAndDropsTheRecord
 
 TEST_F(LogTurnHostTest, WaitingBehindWritersEndsAtTheRunsCap) {
     // They pass the turn on for twice the cap, so that a writer that ignores the cap still ends.
-    TurnPassers passers(kWriterMark, 2, 2 * kRunWaitCapMs);
+    TurnPassers passers(kWriterMark, 2, 2 * kRunCapMs);
     std::uint64_t waited = 0;
     EXPECT_FALSE(Append("lost\n", &waited));
-    EXPECT_GE(waited, kRunWaitCapMs);
-    EXPECT_LE(waited, kRunWaitCapMs + 2);
+    EXPECT_EQ(waited, kRunCapMs);
     std::uint64_t again = 1;
     EXPECT_FALSE(Append("lost too\n", &again));
     EXPECT_EQ(again, 0u) << "the cap is over the run, not per record";

@@ -37,8 +37,8 @@ TEST(FileTurnWinTest, CharacterDeviceIsRefusedAtOnce) {
     const ULONGLONG device = TimeAppends(L"NUL", kAppends, toDevice);
     EXPECT_EQ(toFile, kAppends);
     EXPECT_EQ(toDevice, 0);
-    // A wait for a turn costs a stall, kStallMs, per append; refusing costs less than a write.
-    EXPECT_LT(device, baseline + LogInternals::kStallMs / 2)
+    // A wait for a turn costs a stall, one second, per append; refusing costs less than a write.
+    EXPECT_LT(device, baseline + 500)
         << "baseline " << baseline << " ms for " << kAppends << " appends to a file";
 }
 
