@@ -44,15 +44,17 @@ private:
         // Views into the caller's text, so that a long command line is not held twice; a value is
         // narrowed to its trimmed form when read.
         std::vector<std::wstring_view> words;
-        std::vector<bool> masked;  // words that hold a serial number
+        std::vector<size_t> masked;  // where each word's serial number begins, if it holds one
         size_t index = 0;          // the word being read
+        size_t valueOffset = 0;    // where the value being read begins in its word
         ParserState currentState = ParserState::None;
         ParserState rememberedState = ParserState::None;
         bool success = true;
         licensing::CultureInfo culture;  // for the client
 
-        // The word as messages quote it: its processed form, or the mask.
-        std::wstring_view Quoted(std::wstring_view processed) const;
+        // The word as messages quote it: its processed form, which begins at offset in the word,
+        // with its serial number, if any, replaced by the mask.
+        std::wstring Quoted(std::wstring_view processed, size_t offset) const;
     };
 
     void ReadFlag(ParseWork& work);

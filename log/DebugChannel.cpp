@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "log/SecretScrubber.h"
 #include "platform/DebugOutput.h"
 
 namespace {
@@ -29,6 +30,14 @@ void Offer(const std::wstring& text, std::uint32_t timeoutMilliseconds) {
     }
 }
 
+void WriteScrubbedLine(const std::wstring& line) {
+    if (platform::IsDebuggerPresent()) {
+        platform::WriteDebugLineToDebugger(line);
+    } else if (!stalled) {
+        Offer(line, budgetLeft);
+    }
+}
+
 }  // namespace
 
 namespace DebugChannel {
@@ -39,20 +48,15 @@ void BeginRun() {
     closingOffered = false;
 }
 
-void WriteLine(const std::wstring& text) {
-    if (platform::IsDebuggerPresent()) {
-        platform::WriteDebugLineToDebugger(text);
-    } else if (!stalled) {
-        Offer(text, budgetLeft);
-    }
-}
+void WriteLine(const std::wstring& text) { WriteScrubbedLine(SecretScrubber::Scrub(text)); }
 
 void WriteClosingLine(const std::wstring& text) {
+    const std::wstring line = SecretScrubber::Scrub(text);
     if (platform::IsDebuggerPresent() || closingOffered.exchange(true)) {
-        WriteLine(text);
+        WriteScrubbedLine(line);
         return;
     }
-    Offer(text, (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
+    Offer(line, (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
 }
 
 }  // namespace DebugChannel
