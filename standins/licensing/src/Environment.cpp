@@ -31,6 +31,8 @@ void AppendUtf8(std::uint32_t code, std::string& out) {
 bool IsHighSurrogate(std::uint32_t code) { return code >= 0xD800 && code <= 0xDBFF; }
 bool IsLowSurrogate(std::uint32_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
 
+}  // namespace
+
 #ifdef _WIN32
 std::wstring FromUtf8(const std::string& text) {
     const int length = static_cast<int>(text.size());
@@ -39,9 +41,28 @@ std::wstring FromUtf8(const std::string& text) {
     MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
     return wide;
 }
+#else
+// The host's wchar_t holds a whole code point; a byte that starts no sequence becomes U+FFFD.
+std::wstring FromUtf8(const std::string& text) {
+    std::wstring wide;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > text.size()) {
+            wide += static_cast<wchar_t>(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        wide += static_cast<wchar_t>(code);
+        i += length;
+    }
+    return wide;
+}
 #endif
-
-}  // namespace
 
 // Its own encoder, as the maker's library has: the stand-in shares no code with the system.
 std::string ToUtf8(const std::wstring& text) {

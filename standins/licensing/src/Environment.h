@@ -12,6 +12,9 @@ std::optional<std::string> ReadEnvironment(const char* name);
 // Appends bytes to the file named by a UTF-8 path, creating it; best effort.
 void AppendToFile(const std::string& utf8Path, const std::string& bytes);
 
+// Wide text of UTF-8.
+std::wstring FromUtf8(const std::string& text);
+
 // UTF-8 of wide text, UTF-16 or UTF-32 alike; a lone surrogate becomes U+FFFD.
 std::string ToUtf8(const std::wstring& text);
 
