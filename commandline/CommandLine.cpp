@@ -66,12 +66,15 @@ bool CommandLine::IsFlag(std::wstring_view arg) {
     return !arg.empty() && (arg[0] == L'/' || arg[0] == L'-');
 }
 
-std::wstring CommandLine::ParseWork::Quoted(std::wstring_view processed, size_t offset) const {
-    if (masked[index] == kNotMasked) {
-        return std::wstring(processed);
+std::wstring_view CommandLine::ParseWork::Quoted(std::wstring_view processed, size_t offset) {
+    const size_t begin = masked[index];
+    if (begin == kNotMasked) {
+        return processed;
     }
-    const size_t kept = std::min(masked[index] - std::min(masked[index], offset), processed.size());
-    return std::wstring(processed.substr(0, kept)) + kSerialNumberMask;
+    const size_t kept = std::min(begin - std::min<size_t>(begin, offset), processed.size());
+    quotedMask = processed.substr(0, kept);
+    quotedMask += kSerialNumberMask;
+    return quotedMask;
 }
 
 bool CommandLine::Parse(const wchar_t* cmdLine) {

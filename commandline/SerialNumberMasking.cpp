@@ -38,8 +38,8 @@ std::wstring_view TrimQuotes(std::wstring_view word) {
 
 // How a word names the serial-number flag.
 struct FlagForm {
-    bool flagWord = false;             // the next non-empty word is the serial number
-    size_t valueBegin = kNotMasked;    // or the serial number follows in the word itself
+    bool flagWord = false;               // the next non-empty word is the serial number
+    MaskedPart valueBegin = kNotMasked;  // or the serial number follows in the word itself
 };
 
 FlagForm ReadFlagForm(std::wstring_view word) {
@@ -53,14 +53,14 @@ FlagForm ReadFlagForm(std::wstring_view word) {
         return {true, kNotMasked};
     }
     if (IsSeparator(rest[name]) && name + 1 < rest.size()) {
-        return {false, leadingQuotes + name + 1};
+        return {false, static_cast<MaskedPart>(leadingQuotes + name + 1)};
     }
     return {};
 }
 
 // The length of the masked copy, so that it is made in one allocation.
 size_t MaskedLength(const std::vector<std::wstring_view>& words,
-                    const std::vector<size_t>& masked) {
+                    const std::vector<MaskedPart>& masked) {
     const std::wstring_view mask = kSerialNumberMask;
     size_t length = words.size() - 1;  // the blanks between the words
     for (size_t i = 0; i < words.size(); ++i) {
@@ -85,8 +85,8 @@ std::vector<std::wstring_view> SplitWords(std::wstring_view text) {
     return words;
 }
 
-std::vector<size_t> FindMaskedParts(const std::vector<std::wstring_view>& words) {
-    std::vector<size_t> masked(words.size(), kNotMasked);
+std::vector<MaskedPart> FindMaskedParts(const std::vector<std::wstring_view>& words) {
+    std::vector<MaskedPart> masked(words.size(), kNotMasked);
     bool serialNumberDue = false;
     bool restOfSerialNumber = false;  // masking stray words until the next flag
     // The quoted serial numbers still open, by their quote: several may be open at once when a
@@ -129,7 +129,7 @@ std::vector<size_t> FindMaskedParts(const std::vector<std::wstring_view>& words)
 
 std::wstring MaskSerialNumbers(std::wstring_view text) {
     const std::vector<std::wstring_view> words = SplitWords(text);
-    const std::vector<size_t> masked = FindMaskedParts(words);
+    const std::vector<MaskedPart> masked = FindMaskedParts(words);
     std::wstring copy;
     copy.reserve(MaskedLength(words, masked));
     for (size_t i = 0; i < words.size(); ++i) {
@@ -146,7 +146,7 @@ std::wstring MaskSerialNumbers(std::wstring_view text) {
 
 std::vector<std::wstring> HiddenWords(std::wstring_view text) {
     const std::vector<std::wstring_view> words = SplitWords(text);
-    const std::vector<size_t> masked = FindMaskedParts(words);
+    const std::vector<MaskedPart> masked = FindMaskedParts(words);
     std::vector<std::wstring> hidden;
     for (size_t i = 0; i < words.size(); ++i) {
         if (masked[i] != kNotMasked) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,10 @@
 
 extern const wchar_t kSerialNumberMask[];  // "********"
 
-// Where a word's masked part begins; kNotMasked when nothing of it is masked.
-inline constexpr size_t kNotMasked = std::wstring_view::npos;
+// Where a word's masked part begins; kNotMasked when nothing of it is masked. 32 bits, as a
+// command line has at most 32,767 characters: one entry per word of a long command line.
+using MaskedPart = std::uint32_t;
+inline constexpr MaskedPart kNotMasked = UINT32_MAX;
 
 // The command line's words: split at every blank, empty words included. The words are views into
 // the text, so that a long command line is not held twice; the text must outlive them.
@@ -30,7 +33,7 @@ std::vector<std::wstring_view> SplitWords(std::wstring_view text);
 // - in a word that begins with a serial-number flag name followed at once by ":", "=" or a
 //   control character, everything after that separator (when anything follows it); the rest of
 //   the serial number then goes on as above.
-std::vector<size_t> FindMaskedParts(const std::vector<std::wstring_view>& words);
+std::vector<MaskedPart> FindMaskedParts(const std::vector<std::wstring_view>& words);
 
 // The text with every masked part replaced by the mask, the words joined by single blanks.
 std::wstring MaskSerialNumbers(std::wstring_view text);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "Exception.h"
 #include "commandline/CommandLine.h"
@@ -73,8 +74,11 @@ LaunchOutcome OpenLicenceManagerApplication() {
 namespace {
 
 void ProcessCommandLine(const wchar_t* cmdLine) {
-    CQmLmCommonHelpers::LogMessage(
-        "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine)) + ".");
+    // The wide masked copy is dropped before the record is written, so the two never hold
+    // memory at the same time.
+    std::string record = "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine));
+    record += ".";
+    CQmLmCommonHelpers::LogMessage(std::move(record));
     CommandLine commandLine;
     if (commandLine.Parse(cmdLine)) {
         DebugChannel::WriteClosingLine(kAllCommandsCompleted);

@@ -48,15 +48,21 @@ void BeginRun() {
     closingOffered = false;
 }
 
-void WriteLine(const std::wstring& text) { WriteScrubbedLine(SecretScrubber::Scrub(text)); }
+// A line that holds no secret, the common case, goes out without a copy.
+void WriteLine(const std::wstring& text) {
+    if (SecretScrubber::Hides(text)) {
+        WriteScrubbedLine(SecretScrubber::Scrub(text));
+    } else {
+        WriteScrubbedLine(text);
+    }
+}
 
 void WriteClosingLine(const std::wstring& text) {
-    const std::wstring line = SecretScrubber::Scrub(text);
     if (platform::IsDebuggerPresent() || closingOffered.exchange(true)) {
-        WriteScrubbedLine(line);
+        WriteLine(text);
         return;
     }
-    Offer(line, (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
+    Offer(SecretScrubber::Scrub(text), (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
 }
 
 }  // namespace DebugChannel

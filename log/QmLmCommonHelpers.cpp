@@ -153,7 +153,7 @@ void LogMessage(std::string message) { LogMessage(std::move(message), true); }
 
 void LogMessage(std::string message, bool detailed) {
     try {
-        message = SecretScrubber::ScrubNarrow(message);
+        SecretScrubber::ScrubNarrow(message);
     } catch (...) {
         return;  // a record that cannot be scrubbed is dropped rather than written in the clear
     }

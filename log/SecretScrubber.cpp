@@ -47,41 +47,56 @@ bool IsWordCharacter(Char c) {
            (unit >= 'A' && unit <= 'Z') || unit >= 0x80;
 }
 
+// Where the first hidden word that stands on its own begins at or after from, and its length;
+// npos when there is none. A mask already in the text is passed over.
 template <typename Char>
-std::basic_string<Char> ScrubWith(const Forms<Char>& forms, std::basic_string_view<Char> text,
-                                  std::basic_string_view<Char> mask) {
-    std::basic_string<Char> scrubbed;
+size_t FindHidden(const Forms<Char>& forms, std::basic_string_view<Char> text,
+                  std::basic_string_view<Char> mask, size_t from, size_t& length) {
     if (forms.words.empty()) {
-        scrubbed = text;
-        return scrubbed;
+        return std::basic_string_view<Char>::npos;
     }
-    scrubbed.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
+    for (size_t i = from; i < text.size();) {
         if (text.compare(i, mask.size(), mask) == 0) {
-            scrubbed += mask;
             i += mask.size();
             continue;
         }
-        size_t hidden = 0;
         if (i == 0 || !IsWordCharacter(text[i - 1])) {
-            for (const size_t length : forms.lengths) {
-                const size_t end = i + length;
+            for (const size_t candidate : forms.lengths) {
+                const size_t end = i + candidate;
                 if (end <= text.size() && (end == text.size() || !IsWordCharacter(text[end])) &&
-                    forms.words.count(std::basic_string<Char>(text.substr(i, length))) != 0) {
-                    hidden = length;
-                    break;
+                    forms.words.count(std::basic_string<Char>(text.substr(i, candidate))) != 0) {
+                    length = candidate;
+                    return i;
                 }
             }
         }
-        if (hidden != 0) {
-            scrubbed += mask;
-            i += hidden;
-        } else {
-            scrubbed += text[i];
-            ++i;
-        }
+        ++i;
     }
-    return scrubbed;
+    return std::basic_string_view<Char>::npos;
+}
+
+// The text with its hidden words masked; a text that holds none is left as it is, uncopied.
+template <typename Char>
+bool ScrubWith(const Forms<Char>& forms, std::basic_string_view<Char> mask,
+               std::basic_string<Char>& text) {
+    const std::basic_string_view<Char> view = text;
+    size_t length = 0;
+    size_t hidden = FindHidden(forms, view, mask, 0, length);
+    if (hidden == std::basic_string_view<Char>::npos) {
+        return false;
+    }
+    std::basic_string<Char> scrubbed;
+    scrubbed.reserve(text.size());
+    size_t copied = 0;
+    for (; hidden != std::basic_string_view<Char>::npos;
+         hidden = FindHidden(forms, view, mask, copied, length)) {
+        scrubbed += view.substr(copied, hidden - copied);
+        scrubbed += mask;
+        copied = hidden + length;
+    }
+    scrubbed += view.substr(copied);
+    text.swap(scrubbed);
+    return true;
 }
 
 }  // namespace
@@ -107,8 +122,17 @@ void Hide(const std::vector<std::wstring>& words) {
     }
 }
 
-std::wstring Scrub(std::wstring_view text) { return ScrubWith(wideForms, text, kWideMask); }
+bool Hides(std::wstring_view text) {
+    size_t length = 0;
+    return FindHidden(wideForms, text, kWideMask, 0, length) != std::wstring_view::npos;
+}
 
-std::string ScrubNarrow(std::string_view text) { return ScrubWith(narrowForms, text, kMask); }
+std::wstring Scrub(std::wstring_view text) {
+    std::wstring scrubbed(text);
+    ScrubWith(wideForms, kWideMask, scrubbed);
+    return scrubbed;
+}
+
+void ScrubNarrow(std::string& text) { ScrubWith(narrowForms, kMask, text); }
 
 }  // namespace SecretScrubber

@@ -14,12 +14,16 @@ namespace SecretScrubber {
 // lower-case form. Called by the run's driver before the run writes anything.
 void Hide(const std::vector<std::wstring>& words);
 
+// Whether the text holds a hidden word that stands on its own: whether Scrub would change it.
+bool Hides(std::wstring_view text);
+
 // The text with every hidden word that stands on its own (no letter or digit right before or
 // after it) replaced by "********"; a "********" already in the text stays as it is.
 std::wstring Scrub(std::wstring_view text);
 
-// The same for a narrow text: the hidden words narrowed by truncation (each UTF-16 unit's low
-// 8 bits) and by code page, as the log's records are narrowed.
-std::string ScrubNarrow(std::string_view text);
+// The same in place for a narrow text, which is copied only when it holds a hidden word: the
+// hidden words narrowed by truncation (each UTF-16 unit's low 8 bits) and by code page, as the
+// log's records are narrowed.
+void ScrubNarrow(std::string& text);
 
 }  // namespace SecretScrubber

@@ -131,7 +131,7 @@ TEST(MaskSerialNumbers, MasksTheSerialNumberInEveryFormItIsPassed) {
 TEST(FindMaskedParts, GivesWhereEachWordsSerialNumberBegins) {
     EXPECT_EQ(FindMaskedParts({L"/serialnumber", L"", L"ABC", L"DEF", L"/s", L"GHI",
                                L"\"/serialnumber=JKL"}),
-              (std::vector<size_t>{kNotMasked, kNotMasked, 0, 0, kNotMasked, kNotMasked, 15}));
+              (std::vector<MaskedPart>{kNotMasked, kNotMasked, 0, 0, kNotMasked, kNotMasked, 15}));
     EXPECT_EQ(std::wstring(kSerialNumberMask), L"********");
 }
 

@@ -6,6 +6,11 @@
 
 namespace {
 
+std::string Narrow(std::string text) {
+    SecretScrubber::ScrubNarrow(text);
+    return text;
+}
+
 class SecretScrubberTest : public ::testing::Test {
 protected:
     void SetUp() override { fake::Reset(); }
@@ -39,29 +44,31 @@ TEST_F(SecretScrubberTest, LeavesTheMasksInATextAsTheyAre) {
     SecretScrubber::Hide({L"*"});
     EXPECT_EQ(SecretScrubber::Scrub(L"/serialnumber ******** * x"),
               L"/serialnumber ******** ******** x");
-    EXPECT_EQ(SecretScrubber::ScrubNarrow("******** *"), "******** ********");
+    EXPECT_EQ(Narrow("******** *"), "******** ********");
 }
 
 // The log's records are narrowed by truncation (U+0141 keeps 0x41, "A") or by the code page
 // (the fake's Latin-1 makes it "?"); each form is hidden there, and only there.
 TEST_F(SecretScrubberTest, HidesTheNarrowedFormsInNarrowText) {
     SecretScrubber::Hide({L"\u0141X"});
-    EXPECT_EQ(SecretScrubber::ScrubNarrow("/s AX \"?X\" BAX"), "/s ******** \"********\" BAX");
+    EXPECT_EQ(Narrow("/s AX \"?X\" BAX"), "/s ******** \"********\" BAX");
     EXPECT_EQ(SecretScrubber::Scrub(L"AX ?X \u0141X"), L"AX ?X ********");
+    EXPECT_TRUE(SecretScrubber::Hides(L"a \u0141X"));
+    EXPECT_FALSE(SecretScrubber::Hides(L"AX ?X B\u0141X ********"));
 }
 
 TEST_F(SecretScrubberTest, HidingAgainReplacesTheEarlierRunsWords) {
     SecretScrubber::Hide({L"ONE"});
     SecretScrubber::Hide({L"TWO"});
     EXPECT_EQ(SecretScrubber::Scrub(L"ONE TWO"), L"ONE ********");
-    EXPECT_EQ(SecretScrubber::ScrubNarrow("ONE TWO"), "ONE ********");
+    EXPECT_EQ(Narrow("ONE TWO"), "ONE ********");
 }
 
 // A code page that refuses the word leaves its other forms hidden.
 TEST_F(SecretScrubberTest, ARefusedNarrowingKeepsTheOtherForms) {
     fake::Get().refuseNarrowing = true;
     SecretScrubber::Hide({L"SECRET"});
-    EXPECT_EQ(SecretScrubber::ScrubNarrow("a SECRET"), "a ********");
+    EXPECT_EQ(Narrow("a SECRET"), "a ********");
     EXPECT_EQ(SecretScrubber::Scrub(L"a SECRET"), L"a ********");
 }
 
