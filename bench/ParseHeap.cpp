@@ -1,5 +1,6 @@
 // Peak heap of one parse of a 32,767-character command line (the Windows limit), masking of the
-// arguments record and the scrubbing of every record and debug line included, against the command line's size in bytes.
+// arguments record and the scrubbing of every record and debug line included, against the command
+// line's size in bytes.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>

@@ -46,8 +46,8 @@ private:
         // narrowed to its trimmed form when read.
         std::vector<std::wstring_view> words;
         std::vector<MaskedPart> masked;  // where each word's serial number begins, if it holds one
-        size_t index = 0;          // the word being read
-        size_t valueOffset = 0;    // where the value being read begins in its word
+        size_t index = 0;                // the word being read
+        size_t valueOffset = 0;          // where the value being read begins in its word
         ParserState currentState = ParserState::None;
         ParserState rememberedState = ParserState::None;
         bool success = true;

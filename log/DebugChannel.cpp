@@ -62,7 +62,8 @@ void WriteClosingLine(const std::wstring& text) {
         WriteLine(text);
         return;
     }
-    Offer(SecretScrubber::Scrub(text), (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
+    Offer(SecretScrubber::Scrub(text),
+          (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
 }
 
 }  // namespace DebugChannel

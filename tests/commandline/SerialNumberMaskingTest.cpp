@@ -115,7 +115,8 @@ TEST(MaskSerialNumbers, MasksTheSerialNumberInEveryFormItIsPassed) {
         {L"\"/serialnumberx SECRET", L"\"/serialnumberx SECRET"},
         // The rest of a serial number with a blank in it: every word up to the next flag.
         {L"/serialnumber ABCD EFGH", L"/serialnumber ******** ********"},
-        {L"/serialnumber ABCD EFGH IJKL /s MNOP", L"/serialnumber ******** ******** ******** /s MNOP"},
+        {L"/serialnumber ABCD EFGH IJKL /s MNOP",
+         L"/serialnumber ******** ******** ******** /s MNOP"},
         {L"/serialnumber 12\"SECRET1 SECRET2\"78", L"/serialnumber ******** ********"},
         {L"/serialnumber ABCD  /s", L"/serialnumber ******** ******** /s"},
         {L"/serialnumber ABCD -x EFGH", L"/serialnumber ******** -x EFGH"},
@@ -129,8 +130,8 @@ TEST(MaskSerialNumbers, MasksTheSerialNumberInEveryFormItIsPassed) {
 }
 
 TEST(FindMaskedParts, GivesWhereEachWordsSerialNumberBegins) {
-    EXPECT_EQ(FindMaskedParts({L"/serialnumber", L"", L"ABC", L"DEF", L"/s", L"GHI",
-                               L"\"/serialnumber=JKL"}),
+    EXPECT_EQ(FindMaskedParts(
+                  {L"/serialnumber", L"", L"ABC", L"DEF", L"/s", L"GHI", L"\"/serialnumber=JKL"}),
               (std::vector<MaskedPart>{kNotMasked, kNotMasked, 0, 0, kNotMasked, kNotMasked, 15}));
     EXPECT_EQ(std::wstring(kSerialNumberMask), L"********");
 }

@@ -133,9 +133,9 @@ TEST_F(RunTest, ExpandableRootIsJudgedAfterItsExpansion) {
     fake::Get().registry[kLicenceManagerKey][L"Root"] =
         fake::StringValue(L"%QMDIR%", platform::kRegExpandSz);
     EXPECT_EQ(RunProgram(L""), 0);
-    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6",
-                                           "shell: open C:\\QM\\QMLicenseManager.exe 5",
-                                           "com: CoUninitialize"}));
+    EXPECT_EQ(RunTranscript(),
+              (Transcript{"com: CoInitializeEx 6", "shell: open C:\\QM\\QMLicenseManager.exe 5",
+                          "com: CoUninitialize"}));
 }
 
 // What the no-argument branch tells its driver, for the run's event.
@@ -366,12 +366,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "log: " + NotValid("/serialnumber"), "debug: " + NotValid("/serialnumber"),
                     "log: " + kMaskedSerial, "debug: " + kMaskedSerial, kCreateClient, kUpdate,
                     kCommandLineHadErrors}},
-        SecretCase{"QuoteInsideTheSerialNumber",
-                   L"/serialnumber 12\"SECRET1 SECRET2\"78",
-                   nullptr,
-                   {"log: Arguments passed: /serialnumber ******** ********.",
-                    "log: " + kMaskedSerial, "debug: " + kMaskedSerial, kCreateClient, kUpdate,
-                    kCommandLineHadErrors}},
+        SecretCase{
+            "QuoteInsideTheSerialNumber",
+            L"/serialnumber 12\"SECRET1 SECRET2\"78",
+            nullptr,
+            {"log: Arguments passed: /serialnumber ******** ********.", "log: " + kMaskedSerial,
+             "debug: " + kMaskedSerial, kCreateClient, kUpdate, kCommandLineHadErrors}},
         SecretCase{"BlankInTheSerialNumber",
                    L"/s /family F /serialnumber ABCD EFGH",
                    nullptr,
@@ -390,15 +390,15 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(licensing: ActivateFamilySilently("SECRET", "SECRET", "", "", "", 0))",
                     kCommandLineHadErrors}},
         // Narrowed by truncation (U+0141 becomes "A") and by code page (becomes "?").
-        SecretCase{"NarrowedForms",
-                   L"/serialnumber \u0141X /family \u0141X /s /x \u0141X",
-                   nullptr,
-                   {"log: Arguments passed: /serialnumber ******** /family ******** /s /x ********.",
-                    "log: " + NotRecognized("x"), "debug: " + NotRecognized("x"),
-                    "log: " + kMaskedSerial, "debug: " + kMaskedSerial, kCreateClient, kUpdate,
-                    "debug: Activating a family.",
-                    "licensing: ActivateFamilySilently(\"\u0141X\", \"\u0141X\", \"\", \"\", \"\", 0)",
-                    kCommandLineHadErrors}},
+        SecretCase{
+            "NarrowedForms",
+            L"/serialnumber \u0141X /family \u0141X /s /x \u0141X",
+            nullptr,
+            {"log: Arguments passed: /serialnumber ******** /family ******** /s /x ********.",
+             "log: " + NotRecognized("x"), "debug: " + NotRecognized("x"), "log: " + kMaskedSerial,
+             "debug: " + kMaskedSerial, kCreateClient, kUpdate, "debug: Activating a family.",
+             "licensing: ActivateFamilySilently(\"\u0141X\", \"\u0141X\", \"\", \"\", \"\", 0)",
+             kCommandLineHadErrors}},
         // A library that names the serial number in its exception message.
         SecretCase{"LibraryExceptionMessage",
                    L"/s /family F /serialnumber SECRET",

@@ -86,14 +86,16 @@ std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) 
 }
 
 // A form that stands alone outside the masks already in the text.
-std::optional<std::wstring> LeakIn(const std::wstring& text, const std::vector<std::wstring>& forms) {
+std::optional<std::wstring> LeakIn(const std::wstring& text,
+                                   const std::vector<std::wstring>& forms) {
     for (size_t i = 0; i < text.size();) {
         if (text.compare(i, 8, model::kMask) == 0) {
             i += 8;
             continue;
         }
         for (const std::wstring& form : forms) {
-            if (text.compare(i, form.size(), form) == 0 && model::StandsAlone(text, i, form.size())) {
+            if (text.compare(i, form.size(), form) == 0 &&
+                model::StandsAlone(text, i, form.size())) {
                 return form;
             }
         }
@@ -213,8 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fake::Reset();
     // As the run's driver: the secrets handed to the scrubber, then the arguments record.
     SecretScrubber::Hide(HiddenWords(commandLine));
-    CQmLmCommonHelpers::LogMessage("Arguments passed: " +
-                                   NarrowByTruncation(MaskSerialNumbers(commandLine)) + ".");
+    CQmLmCommonHelpers::LogMessage(
+        "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(commandLine)) + ".");
     CommandLine processor;
     std::optional<Exception> thrown;
     bool success = false;

@@ -332,7 +332,8 @@ private:
         if (m_masked[i] == std::wstring::npos) {
             return processed;
         }
-        const size_t kept = m_masked[i] <= offset ? 0 : std::min(m_masked[i] - offset, processed.size());
+        const size_t kept =
+            m_masked[i] <= offset ? 0 : std::min(m_masked[i] - offset, processed.size());
         return processed.substr(0, kept) + kMask;
     }
 
