@@ -1,8 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "commandline/SerialNumberMasking.h"
 
 namespace {
+
+struct MaskCase {
+    const wchar_t* text;
+    const wchar_t* masked;
+};
+
+void ExpectMasked(std::initializer_list<MaskCase> cases) {
+    for (const MaskCase& c : cases) {
+        EXPECT_EQ(MaskSerialNumbers(c.text), c.masked)
+            << ::testing::PrintToString(std::wstring(c.text));
+    }
+}
 
 TEST(SplitWords, SplitsAtEveryBlankOnlyKeepingEmptyWords) {
     const struct {
@@ -22,10 +36,7 @@ TEST(SplitWords, SplitsAtEveryBlankOnlyKeepingEmptyWords) {
 }
 
 TEST(MaskSerialNumbers, MasksTheFirstNonEmptyWordAfterEachSerialNumberFlagWord) {
-    const struct {
-        const wchar_t* text;
-        const wchar_t* masked;
-    } cases[] = {
+    ExpectMasked({
         {L"", L""},
         {L"/s /family F", L"/s /family F"},
         {L"/serialnumber 1234", L"/serialnumber ********"},
@@ -42,19 +53,12 @@ TEST(MaskSerialNumbers, MasksTheFirstNonEmptyWordAfterEachSerialNumberFlagWord) 
         {L"//serialnumber 1234", L"//serialnumber 1234"},
         {L"serialnumber 1234", L"serialnumber 1234"},
         {L"/serialnumbers 1234", L"/serialnumbers 1234"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MaskSerialNumbers(c.text), c.masked)
-            << ::testing::PrintToString(std::wstring(c.text));
-    }
+    });
 }
 
 // A serial number that opens a quote is masked word by word up to the word that closes it.
 TEST(MaskSerialNumbers, MasksAQuotedSerialNumberUpToItsClosingQuote) {
-    const struct {
-        const wchar_t* text;
-        const wchar_t* masked;
-    } cases[] = {
+    ExpectMasked({
         {L"/serialnumber \"12 34\"", L"/serialnumber ******** ********"},
         {L"/serialnumber '12 34 56' /s", L"/serialnumber ******** ******** ******** /s"},
         // Closed in its own word: one word, as without quotes.
@@ -82,19 +86,12 @@ TEST(MaskSerialNumbers, MasksAQuotedSerialNumberUpToItsClosingQuote) {
         // The first word that ends with the quote closes it, whatever it holds.
         {L"/serialnumber \"a /serialnumber \"b\" /s c\" d",
          L"/serialnumber ******** ******** ******** /s c\" d"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MaskSerialNumbers(c.text), c.masked)
-            << ::testing::PrintToString(std::wstring(c.text));
-    }
+    });
 }
 
 // Every form in which a serial number is passed, on purpose or by a near miss of the syntax.
 TEST(MaskSerialNumbers, MasksTheSerialNumberInEveryFormItIsPassed) {
-    const struct {
-        const wchar_t* text;
-        const wchar_t* masked;
-    } cases[] = {
+    ExpectMasked({
         // The value after ":" or "=" in a word that begins with the flag name.
         {L"/serialnumber:SECRET /s", L"/serialnumber:******** /s"},
         {L"-SerialNumber=SECRET", L"-SerialNumber=********"},
@@ -122,11 +119,7 @@ TEST(MaskSerialNumbers, MasksTheSerialNumberInEveryFormItIsPassed) {
         {L"/serialnumber ABCD -x EFGH", L"/serialnumber ******** -x EFGH"},
         {L"/serialnumber:AB CD /s", L"/serialnumber:******** ******** /s"},
         {L"/serialnumber ABCD \"/s\" EFGH", L"/serialnumber ******** ******** ********"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MaskSerialNumbers(c.text), c.masked)
-            << ::testing::PrintToString(std::wstring(c.text));
-    }
+    });
 }
 
 TEST(FindMaskedParts, GivesWhereEachWordsSerialNumberBegins) {
