@@ -536,7 +536,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "/family F /serialnumber ******** /s",
                        {"Activating a family."}},
         LibraryFailure{"ActivatePackagesSilently",
-                       L"/activate Feat 1.0 /serialnumber 1 /s",
+                       // A serial number 1 would be hidden in 1.0 as well, where it stands on
+                       // its own.
+                       L"/activate Feat 1.0 /serialnumber SN-1 /s",
                        "/activate Feat 1.0 /serialnumber ******** /s",
                        {"Activating a feature."}}),
     [](const ::testing::TestParamInfo<LibraryFailure>& testCase) {
