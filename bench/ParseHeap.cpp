@@ -1,14 +1,19 @@
 // Peak heap of one parse of a 32,767-character command line (the Windows limit), masking of the
-// arguments record included, against the command line's size in bytes.
+// arguments record and the scrubbing of every record and debug line included, against the command
+// line's size in bytes.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "FakePlatform.h"
 #include "commandline/CommandLine.h"
 #include "commandline/SerialNumberMasking.h"
+#include "log/NarrowByTruncation.h"
+#include "log/QmLmCommonHelpers.h"
+#include "log/SecretScrubber.h"
 
 namespace {
 
@@ -56,14 +61,26 @@ namespace {
 
 size_t PeakOfOneRun(const std::wstring& commandLine) {
     fake::Reset();
-    fake::Get().recordEvents = false;  // the fake's transcript is not the program's heap
+    // The fake's transcript and the log file's bytes that it keeps are not the program's heap:
+    // the file gives back what earlier records took before each write, so it holds one record
+    // at most, the one being appended.
+    fake::Get().recordEvents = false;
+    fake::Get().onWrite = [] {
+        for (auto& file : fake::Get().files) {
+            std::string().swap(file.second.bytes);
+        }
+    };
     current = 0;
     peak = 0;
     counting = true;
     {
-        // As in the program: the masked copy is logged and dropped before the parse begins, so the
-        // two never hold memory at the same time; the peak is that of the larger.
-        const std::wstring masked = MaskSerialNumbers(commandLine);
+        // As in the program: the run's secrets go to the scrubber, and the masked copy is logged
+        // and dropped before the parse begins, so the two never hold memory at the same time.
+        SecretScrubber::Hide(HiddenWords(commandLine));
+        std::string record =
+            "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(commandLine));
+        record += ".";
+        CQmLmCommonHelpers::LogMessage(std::move(record));
     }
     {
         CommandLine processor;

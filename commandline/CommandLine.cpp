@@ -1,5 +1,6 @@
 #include "commandline/CommandLine.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "commandline/FormatText.h"
@@ -65,15 +66,22 @@ bool CommandLine::IsFlag(std::wstring_view arg) {
     return !arg.empty() && (arg[0] == L'/' || arg[0] == L'-');
 }
 
-std::wstring_view CommandLine::ParseWork::Quoted(std::wstring_view processed) const {
-    return masked[index] ? std::wstring_view(kSerialNumberMask) : processed;
+std::wstring_view CommandLine::ParseWork::Quoted(std::wstring_view processed, size_t offset) {
+    const size_t begin = masked[index];
+    if (begin == kNotMasked) {
+        return processed;
+    }
+    const size_t kept = std::min(begin - std::min<size_t>(begin, offset), processed.size());
+    quotedMask = processed.substr(0, kept);
+    quotedMask += kSerialNumberMask;
+    return quotedMask;
 }
 
 bool CommandLine::Parse(const wchar_t* cmdLine) {
     ParseWork work;
     work.culture.Name = platform::CurrentCultureName();
     work.words = SplitWords(cmdLine);
-    work.masked = FindMaskedWords(work.words);
+    work.masked = FindMaskedParts(work.words);
     for (; work.index < work.words.size(); ++work.index) {
         if (work.currentState == ParserState::None && IsFlag(work.words[work.index])) {
             ReadFlag(work);
@@ -123,14 +131,16 @@ void CommandLine::ReadFlag(ParseWork& work) {
     } else if (word == L"reboot") {
         state = ParserState::Reboot;
     } else {
-        LogError(FormatText(kUnrecognizedFlag, work.Quoted(word)));
+        LogError(FormatText(kUnrecognizedFlag, work.Quoted(word, 1)));
         work.success = false;
     }
 }
 
 void CommandLine::ReadValue(ParseWork& work) {
     std::wstring_view& value = work.words[work.index];
-    value = TrimQuotes(value);
+    const std::wstring_view word = value;
+    value = TrimQuotes(word);
+    work.valueOffset = value.empty() ? 0 : static_cast<size_t>(value.data() - word.data());
     if (work.currentState == ParserState::None) {
         if (work.rememberedState == ParserState::ActivationFeatureName) {
             work.currentState = ParserState::ActivationFeatureVersion;
@@ -189,7 +199,7 @@ void CommandLine::ReadValue(ParseWork& work) {
             m_reboot = platform::ToLowerInvariant(std::wstring(value)) == L"true" || value == L"1";
             break;
         case ParserState::None:
-            LogError(FormatText(kInvalidArgument, work.Quoted(value)));
+            LogError(FormatText(kInvalidArgument, work.Quoted(value, work.valueOffset)));
             work.success = false;
             break;
     }
@@ -203,7 +213,7 @@ void CommandLine::ConvertLocale(ParseWork& work) {
         platform::CultureNameFromLcid(static_cast<std::uint32_t>(*lcid), name)) {
         work.culture = licensing::CultureInfo{name};
     } else {
-        LogError(FormatText(kInvalidLocale, work.Quoted(m_locale)));
+        LogError(FormatText(kInvalidLocale, work.Quoted(m_locale, work.valueOffset)));
     }
 }
 

@@ -18,15 +18,6 @@ const wchar_t kAppPathsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\A
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// "X:\..." or "\\server\share\...". Not "X:name", which continues the drive's current directory,
-// nor "\name", which starts at the current drive's root.
-bool IsFullyQualified(std::wstring_view path) {
-    if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && IsSeparator(path[2])) {
-        return true;
-    }
-    return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
-}
-
 std::wstring_view WithoutQuotes(std::wstring_view text) {
     if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"') {
         return text.substr(1, text.size() - 2);
@@ -77,6 +68,13 @@ std::optional<std::wstring> FromPath(const std::wstring& fileName) {
 }
 
 }  // namespace
+
+bool IsFullyQualified(std::wstring_view path) {
+    if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && IsSeparator(path[2])) {
+        return true;
+    }
+    return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
 
 std::wstring FindApplicationOutsideTheCurrentDirectory(const std::wstring& fileName) {
     std::optional<std::wstring> found = FromAppPaths(fileName);

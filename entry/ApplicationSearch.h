@@ -1,6 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// "X:\..." or "\\server\share\..." (either slash): a place that does not depend on the current
+// directory. Not "X:name", which continues the drive's current directory, nor "\name", which
+// starts at the current drive's root.
+bool IsFullyQualified(std::wstring_view path);
 
 // Finds a program given by its bare file name where the shell would look for it, but never in
 // the current directory, which whoever starts the run chooses: its App Paths entry (the current

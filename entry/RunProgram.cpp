@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "Exception.h"
 #include "commandline/CommandLine.h"
@@ -10,7 +11,9 @@
 #include "commandline/SerialNumberMasking.h"
 #include "entry/ApplicationSearch.h"
 #include "log/DebugChannel.h"
+#include "log/NarrowByTruncation.h"
 #include "log/QmLmCommonHelpers.h"
+#include "log/SecretScrubber.h"
 #include "platform/CodePage.h"
 #include "platform/Com.h"
 #include "platform/LastChance.h"
@@ -38,37 +41,44 @@ std::wstring RootUnreadable() {
            CQmLmCommonHelpers::kLicenceManagerKey + L" is missing or not a text.";
 }
 
-// The arguments record is byte-oriented on purpose: each UTF-16 unit keeps its low 8 bits, with no
-// code page involved, so no text can make the record fail.
-std::string NarrowByTruncation(const std::wstring& text) {
-    std::string narrow(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        narrow[i] = static_cast<char>(static_cast<std::uint32_t>(text[i]) & 0xFF);
-    }
-    return narrow;
-}
+}  // namespace
 
-void OpenLicenceManagerApplication() {
+LaunchOutcome OpenLicenceManagerApplication() {
     platform::CoInitializeEx(platform::kCoInitApartmentThreaded | platform::kCoInitDisableOle1Dde);
     std::wstring root;
     if (!platform::ReadLocalMachineString32(CQmLmCommonHelpers::kLicenceManagerKey, kRootValueName,
                                             root)) {
         throw Exception(RootUnreadable());
     }
-    // Without a directory, the shell's own search would begin in the current directory, where
-    // whoever starts the run may have put a program of that name; so the search is done here.
-    const std::wstring application =
-        root.empty() ? FindApplicationOutsideTheCurrentDirectory(kApplicationFileName)
-                     : platform::JoinPath(root, kApplicationFileName);
-    if (!application.empty()) {  // none found: as for a missing application, nothing is reported
+    // A relative "Root" would start whatever program of that name lies below the current
+    // directory, which whoever starts the run chooses: it counts as a Root without the
+    // application. Without a directory, the shell's own search would begin in the current
+    // directory too; so the search is done here.
+    LaunchOutcome outcome = LaunchOutcome::Opened;
+    std::wstring application;
+    if (root.empty()) {
+        application = FindApplicationOutsideTheCurrentDirectory(kApplicationFileName);
+        outcome = application.empty() ? LaunchOutcome::ApplicationNotFound : outcome;
+    } else if (IsFullyQualified(root)) {
+        application = platform::JoinPath(root, kApplicationFileName);
+    } else {
+        outcome = LaunchOutcome::RootNotAbsolute;
+    }
+    if (!application.empty()) {  // none: as for a missing application, nothing is reported
         platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
     }
     platform::CoUninitialize();
+    return outcome;
 }
 
+namespace {
+
 void ProcessCommandLine(const wchar_t* cmdLine) {
-    CQmLmCommonHelpers::LogMessage(
-        "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine)) + ".");
+    // The wide masked copy is dropped before the record is written, so the two never hold
+    // memory at the same time.
+    std::string record = "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine));
+    record += ".";
+    CQmLmCommonHelpers::LogMessage(std::move(record));
     CommandLine commandLine;
     if (commandLine.Parse(cmdLine)) {
         DebugChannel::WriteClosingLine(kAllCommandsCompleted);
@@ -101,6 +111,7 @@ Exception AsException(std::exception_ptr escaping) {
 
 int RunProgram(const wchar_t* cmdLine) {
     DebugChannel::BeginRun();
+    SecretScrubber::Hide(HiddenWords(cmdLine));
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
     const bool cleanRun = RunInExceptionFunnel([cmdLine] {
         if (cmdLine[0] == L'\0') {

@@ -13,6 +13,18 @@ class Exception;
 // 1 when an exception reached the funnel.
 int RunProgram(const wchar_t* cmdLine);
 
+// What the no-argument branch did. Opened: the application's path went to the shell, whose
+// result is not examined.
+enum class LaunchOutcome {
+    Opened,
+    ApplicationNotFound,  // "Root" is empty and the search found the application nowhere
+    RootNotAbsolute,      // "Root" names no absolute directory: nothing is started
+};
+
+// The no-argument branch: reads "Root" and opens the application from there. Throws Exception
+// when "Root" cannot be read or joined with the file name.
+LaunchOutcome OpenLicenceManagerApplication();
+
 // Runs branch inside the exception funnel: a standard-library exception becomes an Exception with
 // its description, every Exception is reported through HandleException, anything else as
 // "Unknown exception.". False when an exception reached the funnel.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "log/SecretScrubber.h"
 #include "platform/DebugOutput.h"
 
 namespace {
@@ -29,6 +30,14 @@ void Offer(const std::wstring& text, std::uint32_t timeoutMilliseconds) {
     }
 }
 
+void WriteScrubbedLine(const std::wstring& line) {
+    if (platform::IsDebuggerPresent()) {
+        platform::WriteDebugLineToDebugger(line);
+    } else if (!stalled) {
+        Offer(line, budgetLeft);
+    }
+}
+
 }  // namespace
 
 namespace DebugChannel {
@@ -39,11 +48,12 @@ void BeginRun() {
     closingOffered = false;
 }
 
+// A line that holds no secret, the common case, goes out without a copy.
 void WriteLine(const std::wstring& text) {
-    if (platform::IsDebuggerPresent()) {
-        platform::WriteDebugLineToDebugger(text);
-    } else if (!stalled) {
-        Offer(text, budgetLeft);
+    if (SecretScrubber::Hides(text)) {
+        WriteScrubbedLine(SecretScrubber::Scrub(text));
+    } else {
+        WriteScrubbedLine(text);
     }
 }
 
@@ -52,7 +62,8 @@ void WriteClosingLine(const std::wstring& text) {
         WriteLine(text);
         return;
     }
-    Offer(text, (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
+    Offer(SecretScrubber::Scrub(text),
+          (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
 }
 
 }  // namespace DebugChannel

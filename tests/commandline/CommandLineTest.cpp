@@ -321,12 +321,34 @@ TEST_F(CommandLineTest, SerialNumbersAreMaskedInErrorTexts) {
         {L"/locale /serialnumber 1234",
          false,
          {BadLocale("/serialnumber"), NotValid("********"), kCreateClient, kUpdate}},
-        // Only the masked word is hidden; the words after it are quoted as they are.
-        {L"/serialnumber  ABC DEF",
+        // The stray words after it up to the next flag are the rest of the serial number; after
+        // the flag, words are quoted as they are.
+        {L"/serialnumber  ABC DEF /x GHI",
          false,
-         {NotValid("********"), NotValid("DEF"), kCreateClient, kUpdate}},
+         {NotValid("********"), NotValid("********"), NotRecognized("x"), NotValid("GHI"),
+          kCreateClient, kUpdate}},
+        {L"/s /family F /serialnumber ABCD EFGH",
+         false,
+         {NotValid("********"), kCreateClient, kUpdate, kFamily,
+          R"(licensing: ActivateFamilySilently("F", "ABCD", "", "", "", 0))"}},
+        // Near misses of the syntax: the parser reads them as ever, and its texts hide the value.
+        {L"/serialnumber:SECRET /SerialNumber=SECRET",
+         false,
+         {NotRecognized("serialnumber:********"), NotRecognized("serialnumber=********"),
+          kCreateClient, kUpdate}},
+        {L"/serialnumber\tSECRET",
+         false,
+         {NotRecognized("serialnumber\t********"), kCreateClient, kUpdate}},
+        {L"\"/serialnumber:SECRET\"",
+         false,
+         {NotValid("/serialnumber:********"), kCreateClient, kUpdate}},
+        {L"\"/serialnumber SECRET\"",
+         false,
+         {NotValid("/serialnumber"), NotValid("********"), kCreateClient, kUpdate}},
         // A quoted serial number is read as ever, its first word the serial number and the rest
         // stray, but every word of it up to the closing quote is hidden.
+        // The flag inside the quotes ends the rest of the serial number that the closing quote
+        // would not have ended.
         {L"/s /family F /serialnumber \"12 /Foo 34\" 56",
          false,
          {NotRecognized("********"), NotValid("********"), NotValid("56"), kCreateClient, kUpdate,

@@ -297,6 +297,35 @@ TEST_F(ProgramTest, RootWithoutTheApplicationIsNotReported) {
     EXPECT_EQ(run.records, Lines{});
 }
 
+// A relative "Root" would start the program of that name below the current directory, which
+// whoever starts the run chooses: it starts nothing, as a Root without the application.
+TEST_F(ProgramTest, RelativeRootStartsNothingBelowTheCurrentDirectory) {
+    const std::wstring bin = m_temp.File(L"bin");
+    ASSERT_TRUE(CreateDirectoryW(bin.c_str(), nullptr));
+    InstallApplication(bin);
+    InstallApplication(m_temp.Path());
+    for (const wchar_t* root : {L"bin", L"."}) {
+        SetRoot(root);
+        const Outcome run = [&] {
+            wintest::ScopedCurrentDirectory inTemp(m_temp.Path());
+            return RunProgram(L"");
+        }();
+        EXPECT_EQ(run.exitCode, 0u) << ToUtf8(root);
+        EXPECT_EQ(run.debug, Lines{}) << ToUtf8(root);
+        EXPECT_EQ(run.records, Lines{}) << ToUtf8(root);
+    }
+    // A run with an absolute Root starts its application after the runs above have ended: once
+    // it has written its line, an application that one of them started has had the head start
+    // of a whole run to write its own. (A late one can only make this miss a fault, never fail.)
+    InstallApplication();
+    SetRoot(m_app);
+    RunProgram(L"");
+    std::string commandLine;
+    ASSERT_TRUE(ApplicationStarted(&commandLine));
+    EXPECT_FALSE(wintest::FileExists(bin + L"\\started.log")) << "bin's copy started";
+    EXPECT_FALSE(wintest::FileExists(m_temp.File(L"started.log"))) << "the current one started";
+}
+
 TEST_F(ProgramTest, OnlyBlanksAndTabsAfterTheNameTakeTheNoArgumentBranch) {
     InstallApplication();
     SetRoot(m_app);
@@ -509,7 +538,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "/family F /serialnumber ******** /s",
                        {"Activating a family."}},
         LibraryFailure{"ActivatePackagesSilently",
-                       L"/activate Feat 1.0 /serialnumber 1 /s",
+                       // A serial number 1 would be hidden in 1.0 as well, where it stands on
+                       // its own.
+                       L"/activate Feat 1.0 /serialnumber SN-1 /s",
                        "/activate Feat 1.0 /serialnumber ******** /s",
                        {"Activating a feature."}}),
     [](const ::testing::TestParamInfo<LibraryFailure>& testCase) {
@@ -546,6 +577,93 @@ TEST_F(ProgramTest, QuotedSerialNumberIsHiddenWordByWordInTheRecordsAndTheDebugO
     // The words are read as ever: the first is the serial number, its quote removed.
     ASSERT_EQ(run.journal.size(), 3u);
     EXPECT_EQ(run.journal[2], R"(ActivateFamilySilently("F", "1234", "", "", "", 0))");
+}
+
+// The near misses of the serial number's syntax, given as exact command-line text: quotes and
+// tabs reach the program as typed. The library gets what the parser read; no record and no debug
+// line shows the serial number.
+struct NearMissCase {
+    const char* name;
+    const wchar_t* text;
+    Lines records;
+    Lines debug;
+    const char* lastCall;  // the journal's last line
+};
+
+void PrintTo(const NearMissCase& value, std::ostream* out) { *out << value.name; }
+
+class NearMissSerialTest : public ProgramTest,
+                           public ::testing::WithParamInterface<NearMissCase> {};
+
+TEST_P(NearMissSerialTest, HidesTheSerialNumberWhereverTheRunWritesIt) {
+    const Outcome run = RunProgram(GetParam().text);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.records, GetParam().records);
+    EXPECT_EQ(run.debug, GetParam().debug);
+    ASSERT_FALSE(run.journal.empty());
+    EXPECT_EQ(run.journal.back(), GetParam().lastCall);
+}
+
+std::string NotRecognized(const std::string& flag) {
+    return "ERROR: \"" + flag + "\" is not a recognized command line flag.";
+}
+std::string NotValid(const std::string& value) {
+    return "ERROR: \"" + value + "\" is not a valid command line flag or argument.";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, NearMissSerialTest,
+    ::testing::Values(
+        NearMissCase{"Colon",
+                     L"/serialnumber:SECRET /s",
+                     {"Arguments passed: /serialnumber:******** /s.",
+                      NotRecognized("serialnumber:********")},
+                     {NotRecognized("serialnumber:********"), kCommandLineHadErrors},
+                     "UpdateSerialNumbers()"},
+        NearMissCase{
+            "EqualsSign",
+            L"/serialnumber=SECRET",
+            {"Arguments passed: /serialnumber=********.", NotRecognized("serialnumber=********")},
+            {NotRecognized("serialnumber=********"), kCommandLineHadErrors},
+            "UpdateSerialNumbers()"},
+        NearMissCase{
+            "Tab",
+            L"/serialnumber\tSECRET",
+            {"Arguments passed: /serialnumber\t********.", NotRecognized("serialnumber\t********")},
+            {NotRecognized("serialnumber\t********"), kCommandLineHadErrors},
+            "UpdateSerialNumbers()"},
+        NearMissCase{"QuotedFlagWord",
+                     L"\"/serialnumber SECRET\"",
+                     {"Arguments passed: \"/serialnumber ********.", NotValid("/serialnumber"),
+                      NotValid("********")},
+                     {NotValid("/serialnumber"), NotValid("********"), kCommandLineHadErrors},
+                     "UpdateSerialNumbers()"},
+        NearMissCase{"QuoteInsideTheSerialNumber",
+                     L"/s /family F /serialnumber 12\"SECRET1 SECRET2\"78",
+                     {"Arguments passed: /s /family F /serialnumber ******** ********.",
+                      NotValid("********")},
+                     {NotValid("********"), "Activating a family.", kCommandLineHadErrors},
+                     R"(ActivateFamilySilently("F", "12\"SECRET1", "", "", "", 0))"},
+        NearMissCase{"BlankInTheSerialNumber",
+                     L"/s /family SECRET /serialnumber SECRET EFGH",
+                     {"Arguments passed: /s /family ******** /serialnumber ******** ********.",
+                      NotValid("********")},
+                     {NotValid("********"), "Activating a family.", kCommandLineHadErrors},
+                     R"(ActivateFamilySilently("SECRET", "SECRET", "", "", "", 0))"}),
+    [](const ::testing::TestParamInfo<NearMissCase>& testCase) { return testCase.param.name; });
+
+// A library may name the serial number in its message: the funnel's line and record hide it.
+TEST_F(ProgramTest, SerialNumberInTheLibrarysExceptionMessageIsHidden) {
+    const Outcome run = RunProgram(L"/s /family F /serialnumber SECRET",
+                                   {{L"QM_LICENSING_FAIL", L"ActivateFamilySilently"},
+                                    {L"QM_LICENSING_FAIL_NAMES_ARGUMENTS", L"1"}});
+    const std::string message =
+        "The licensing library failed in ActivateFamilySilently (injected by QM_LICENSING_FAIL): "
+        "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0).";
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.debug, (Lines{"Activating a family.", "Exception occurred: " + message}));
+    EXPECT_EQ(run.records, (Lines{"Arguments passed: /s /family F /serialnumber ********.",
+                                  "[Exception]" + message}));
 }
 
 TEST_F(ProgramTest, CharactersOutsideAsciiAreTruncatedInTheArgumentsRecordOnly) {

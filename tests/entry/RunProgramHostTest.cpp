@@ -17,6 +17,7 @@
 #include "LicenceManager.h"
 #include "MaskingCases.h"
 #include "entry/RunProgram.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -60,10 +61,12 @@ protected:
         unsetenv("QM_LICENSING_FAIL");
         unsetenv("QM_LICENSING_JOURNAL");
         unsetenv("QM_LICENSING_NO_CLIENT");
+        unsetenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS");
     }
     void TearDown() override {
         unsetenv("QM_LICENSING_FAIL");
         unsetenv("QM_LICENSING_NO_CLIENT");
+        unsetenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS");
     }
 
     static void SetRoot(const std::wstring& root) {
@@ -110,8 +113,51 @@ INSTANTIATE_TEST_SUITE_P(
                                "C:\\QM\\QMLicenseManager.exe"},
                       RootCase{"EmptyAndTheApplicationFound", L"", L"D:\\Tools",
                                "D:\\Tools\\QMLicenseManager.exe"},
-                      RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr}),
+                      RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr},
+                      RootCase{"ServerShare", L"\\\\srv\\qm", nullptr,
+                               "\\\\srv\\qm\\QMLicenseManager.exe"},
+                      // A relative "Root" would start a program below the current directory,
+                      // even with the application on PATH: a Root without the application.
+                      RootCase{"Relative", L"bin", L"D:\\Tools", nullptr},
+                      RootCase{"CurrentDirectory", L".", nullptr, nullptr},
+                      RootCase{"DriveRelative", L"C:bin", nullptr, nullptr},
+                      RootCase{"FromTheCurrentDrivesRoot", L"\\bin", nullptr, nullptr}),
     [](const ::testing::TestParamInfo<RootCase>& testCase) { return testCase.param.name; });
+
+// Absolute or not is decided on the expanded text.
+TEST_F(RunTest, ExpandableRootIsJudgedAfterItsExpansion) {
+    fake::Get().environment[L"QMDIR"] = L"bin";
+    fake::Get().registry[kLicenceManagerKey][L"Root"] =
+        fake::StringValue(L"%QMDIR%\\app", platform::kRegExpandSz);
+    EXPECT_EQ(RunProgram(L""), 0);
+    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6", "com: CoUninitialize"}));
+    fake::Reset();
+    fake::Get().environment[L"QMDIR"] = L"C:\\QM";
+    fake::Get().registry[kLicenceManagerKey][L"Root"] =
+        fake::StringValue(L"%QMDIR%", platform::kRegExpandSz);
+    EXPECT_EQ(RunProgram(L""), 0);
+    EXPECT_EQ(RunTranscript(),
+              (Transcript{"com: CoInitializeEx 6", "shell: open C:\\QM\\QMLicenseManager.exe 5",
+                          "com: CoUninitialize"}));
+}
+
+// What the no-argument branch tells its driver, for the run's event.
+TEST_F(RunTest, NoArgumentBranchSaysWhatItDid) {
+    const struct {
+        const wchar_t* root;
+        LaunchOutcome outcome;
+    } cases[] = {
+        {L"C:\\QM", LaunchOutcome::Opened},
+        {L"", LaunchOutcome::ApplicationNotFound},
+        {L"bin", LaunchOutcome::RootNotAbsolute},
+        {L".", LaunchOutcome::RootNotAbsolute},
+    };
+    for (const auto& c : cases) {
+        fake::Reset();
+        SetRoot(c.root);
+        EXPECT_EQ(OpenLicenceManagerApplication(), c.outcome) << fake::ToUtf8(c.root);
+    }
+}
 
 TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     const Transcript expected = {"com: CoInitializeEx 6",
@@ -247,6 +293,117 @@ TEST_P(ArgumentsRecordMaskingTest, MasksTheSerialNumberOnlyInTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Words, ArgumentsRecordMaskingTest,
                          ::testing::ValuesIn(testsupport::kMaskingCases));
+
+// The serial number in every form it is passed, and wherever the run would write it: the parser
+// reads as ever, the library gets the clear text, and no record or debug line shows it.
+struct SecretCase {
+    const char* name;
+    const wchar_t* cmdLine;
+    const char* failing;  // the library operation made to fail, naming its arguments, or null
+    Transcript expected;
+};
+
+void PrintTo(const SecretCase& value, std::ostream* out) { *out << value.name; }
+
+class SecretsTest : public RunTest, public ::testing::WithParamInterface<SecretCase> {};
+
+TEST_P(SecretsTest, AreHiddenInEveryRecordAndDebugLine) {
+    if (GetParam().failing != nullptr) {
+        setenv("QM_LICENSING_FAIL", GetParam().failing, 1);
+        setenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS", "1", 1);
+    }
+    EXPECT_EQ(RunProgram(GetParam().cmdLine), GetParam().failing != nullptr ? 1 : 0);
+    EXPECT_EQ(RunTranscript(), GetParam().expected);
+}
+
+std::string NotRecognized(const std::string& flag) {
+    return "ERROR: \"" + flag + "\" is not a recognized command line flag.";
+}
+std::string NotValid(const std::string& value) {
+    return "ERROR: \"" + value + "\" is not a valid command line flag or argument.";
+}
+const std::string kCreateClient = "licensing: CreateClient(\"en-US\")";
+const std::string kUpdate = "licensing: UpdateSerialNumbers()";
+const std::string kMaskedSerial = NotValid("********");
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SecretsTest,
+    ::testing::Values(
+        SecretCase{"Colon",
+                   L"/serialnumber:SECRET /s",
+                   nullptr,
+                   {"log: Arguments passed: /serialnumber:******** /s.",
+                    "log: " + NotRecognized("serialnumber:********"),
+                    "debug: " + NotRecognized("serialnumber:********"), kCreateClient, kUpdate,
+                    kCommandLineHadErrors}},
+        SecretCase{"EqualsSign",
+                   L"-SerialNumber=SECRET",
+                   nullptr,
+                   {"log: Arguments passed: -SerialNumber=********.",
+                    "log: " + NotRecognized("serialnumber=********"),
+                    "debug: " + NotRecognized("serialnumber=********"), kCreateClient, kUpdate,
+                    kCommandLineHadErrors}},
+        SecretCase{"Tab",
+                   L"/serialnumber\tSECRET",
+                   nullptr,
+                   {"log: Arguments passed: /serialnumber\t********.",
+                    "log: " + NotRecognized("serialnumber\t********"),
+                    "debug: " + NotRecognized("serialnumber\t********"), kCreateClient, kUpdate,
+                    kCommandLineHadErrors}},
+        SecretCase{"QuotedFlagWord",
+                   L"\"/serialnumber SECRET\"",
+                   nullptr,
+                   {"log: Arguments passed: \"/serialnumber ********.",
+                    "log: " + NotValid("/serialnumber"), "debug: " + NotValid("/serialnumber"),
+                    "log: " + kMaskedSerial, "debug: " + kMaskedSerial, kCreateClient, kUpdate,
+                    kCommandLineHadErrors}},
+        SecretCase{
+            "QuoteInsideTheSerialNumber",
+            L"/serialnumber 12\"SECRET1 SECRET2\"78",
+            nullptr,
+            {"log: Arguments passed: /serialnumber ******** ********.", "log: " + kMaskedSerial,
+             "debug: " + kMaskedSerial, kCreateClient, kUpdate, kCommandLineHadErrors}},
+        SecretCase{"BlankInTheSerialNumber",
+                   L"/s /family F /serialnumber ABCD EFGH",
+                   nullptr,
+                   {"log: Arguments passed: /s /family F /serialnumber ******** ********.",
+                    "log: " + kMaskedSerial, "debug: " + kMaskedSerial, kCreateClient, kUpdate,
+                    "debug: Activating a family.",
+                    R"(licensing: ActivateFamilySilently("F", "ABCD", "", "", "", 0))",
+                    kCommandLineHadErrors}},
+        // Elsewhere on the command line, and lower-cased as a flag name.
+        SecretCase{"SameWordElsewhere",
+                   L"/family SECRET /serialnumber SECRET /s /SECRET",
+                   nullptr,
+                   {"log: Arguments passed: /family ******** /serialnumber ******** /s /********.",
+                    "log: " + NotRecognized("********"), "debug: " + NotRecognized("********"),
+                    kCreateClient, kUpdate, "debug: Activating a family.",
+                    R"(licensing: ActivateFamilySilently("SECRET", "SECRET", "", "", "", 0))",
+                    kCommandLineHadErrors}},
+        // Narrowed by truncation (U+0141 becomes "A") and by code page (becomes "?").
+        SecretCase{
+            "NarrowedForms",
+            L"/serialnumber \u0141X /family \u0141X /s /x \u0141X",
+            nullptr,
+            {"log: Arguments passed: /serialnumber ******** /family ******** /s /x ********.",
+             "log: " + NotRecognized("x"), "debug: " + NotRecognized("x"), "log: " + kMaskedSerial,
+             "debug: " + kMaskedSerial, kCreateClient, kUpdate, "debug: Activating a family.",
+             "licensing: ActivateFamilySilently(\"\u0141X\", \"\u0141X\", \"\", \"\", \"\", 0)",
+             kCommandLineHadErrors}},
+        // A library that names the serial number in its exception message.
+        SecretCase{"LibraryExceptionMessage",
+                   L"/s /family F /serialnumber SECRET",
+                   "ActivateFamilySilently",
+                   {"log: Arguments passed: /s /family F /serialnumber ********.", kCreateClient,
+                    kUpdate, "debug: Activating a family.",
+                    R"(licensing: ActivateFamilySilently("F", "SECRET", "", "", "", 0))",
+                    "debug: Exception occurred: The licensing library failed in "
+                    "ActivateFamilySilently (injected by QM_LICENSING_FAIL): "
+                    "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0).",
+                    "log: [Exception]The licensing library failed in ActivateFamilySilently "
+                    "(injected by QM_LICENSING_FAIL): "
+                    "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0)."}}),
+    [](const ::testing::TestParamInfo<SecretCase>& testCase) { return testCase.param.name; });
 
 TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideText) {
     // U+00E9 keeps its value, U+0100 becomes a zero byte, U+20AC becomes 0xAC.

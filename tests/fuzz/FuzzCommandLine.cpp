@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,10 @@
 #include "LogRecord.h"
 #include "commandline/CommandLine.h"
 #include "commandline/SerialNumberMasking.h"
+#include "entry/RunProgram.h"
+#include "log/NarrowByTruncation.h"
+#include "log/QmLmCommonHelpers.h"
+#include "log/SecretScrubber.h"
 
 namespace {
 
@@ -67,120 +70,76 @@ std::wstring ToLatin1Units(const std::wstring& text) {
     return units;
 }
 
-// What the program may print about an unmasked word: the word itself, the processed forms a
-// message quotes, and every text around a quoted word. The records hold the narrowed text, in which
-// distinct words may become alike, so each text is kept in its narrowed form as well.
-class LegitimateTexts {
-public:
-    explicit LegitimateTexts(const std::vector<std::wstring>& unmaskedWords) {
-        for (const std::wstring& text : model::kFixedTexts) {
-            Add(text);
+// The forms of the secrets in the log's records: the host fake narrows each UTF-16 unit to its low
+// byte in the arguments record and to Latin-1, with '?' beyond it, in the others.
+std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) {
+    std::vector<std::wstring> narrowed;
+    for (const std::wstring& form : forms) {
+        std::wstring truncated;
+        for (const wchar_t c : form) {
+            truncated += static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF);
         }
-        std::vector<std::wstring> quotable = {model::kMask};
-        for (const std::wstring& word : unmaskedWords) {
-            Add(word);
-            quotable.push_back(model::ValueText(word));
-            quotable.push_back(model::ServerName(model::ValueText(word)));
-            if (model::IsFlagWord(word)) {
-                quotable.push_back(model::FlagName(word));
+        narrowed.push_back(truncated);
+        narrowed.push_back(ToLatin1Units(form));
+    }
+    return narrowed;
+}
+
+// A form that stands alone outside the masks already in the text.
+std::optional<std::wstring> LeakIn(const std::wstring& text,
+                                   const std::vector<std::wstring>& forms) {
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 8, model::kMask) == 0) {
+            i += 8;
+            continue;
+        }
+        for (const std::wstring& form : forms) {
+            if (text.compare(i, form.size(), form) == 0 &&
+                model::StandsAlone(text, i, form.size())) {
+                return form;
             }
         }
-        for (const std::wstring& text : model::kQuotingTexts) {
-            for (const std::wstring& word : quotable) {
-                Add(model::Fill(text, word));
-            }
-        }
+        ++i;
     }
+    return std::nullopt;
+}
 
-    // A masked word can be looked for only when it occurs nowhere else for another reason.
-    bool Hold(const std::wstring& word) const {
-        return m_texts.find(word) != std::wstring::npos ||
-               m_narrowed.find(ToLatin1Units(word)) != std::wstring::npos;
-    }
-
-private:
-    // Each text after a zero unit, which no word holds, so that a match lies within one text.
-    void Add(const std::wstring& text) {
-        m_texts += L'\0';
-        m_texts += text;
-        m_narrowed += L'\0';
-        m_narrowed += ToLatin1Units(text);
-    }
-
-    std::wstring m_texts;
-    std::wstring m_narrowed;
-};
-
-// The secrets are the words that the model masks, not those the program masks, so that a word the
-// program fails to mask is still looked for. A word of a quoted serial number that is read as a
-// licence server name is named on the server's debug line, as any server name is, and only there.
-void CheckNoSecretInClear(const std::wstring& commandLine, const model::Outcome& expected,
-                          const fake::Platform& platform) {
-    const std::vector<std::wstring> words = model::Words(commandLine);
-    const std::vector<bool> masked = model::MaskedWords(words);
-    std::set<std::wstring> secrets;
-    std::vector<std::wstring> unmaskedWords;
-    std::vector<std::wstring> namedOnTheDebugOutput;  // the unmasked words and the server names
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (masked[i]) {
-            secrets.insert(words[i]);
-        } else {
-            unmaskedWords.push_back(words[i]);
-        }
-        if (!masked[i] || expected.serverNames[i]) {
-            namedOnTheDebugOutput.push_back(words[i]);
-        }
-    }
+// The secrets are the words that the model hides, not those the program hides, so that a word
+// that the program fails to hide is still looked for: no form of one may stand alone in a debug
+// line or a log record (the arguments record and the exception record included). Inside a longer
+// word it is part of that word.
+void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform& platform) {
     const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
     const std::wstring expectedCopy = model::MaskedCopy(commandLine);
     if (maskedCopy != expectedCopy) {
         Fail("arguments record differs from the model",
              fake::ToUtf8(maskedCopy) + ", expected " + fake::ToUtf8(expectedCopy));
     }
-    secrets.erase(std::wstring());
-    if (secrets.empty()) {
+    const std::vector<std::wstring> hidden = model::HiddenWords(commandLine);
+    if (HiddenWords(commandLine) != hidden) {
+        Fail("hidden words differ from the model", fake::ToUtf8(commandLine));
+    }
+    if (hidden.empty()) {
         return;
     }
-    const std::vector<std::string> debugLines = platform.Lines(fake::Channel::Debug);
-    const std::vector<std::string> records = platform.Lines(fake::Channel::Log);
-    std::vector<std::wstring> debugTexts;
-    for (const std::string& line : debugLines) {
-        debugTexts.push_back(fake::FromUtf8(line));
+    const std::vector<std::wstring> forms = model::HiddenForms(hidden);
+    const std::vector<std::wstring> narrowed = NarrowedForms(forms);
+    for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
+        if (const auto leak = LeakIn(fake::FromUtf8(line), forms)) {
+            Fail("hidden word on the debug output", fake::ToUtf8(*leak) + " in " + line);
+        }
     }
-    std::vector<std::wstring> recordTexts;
-    for (const std::string& record : records) {
-        recordTexts.push_back(FromLatin1(RecordMessage(record)));
-    }
-    const LegitimateTexts legitimateInRecords(unmaskedWords);
-    // Most inputs name no server inside a serial number: the same texts then.
-    const std::optional<LegitimateTexts> withServerNames =
-        namedOnTheDebugOutput.size() > unmaskedWords.size()
-            ? std::optional<LegitimateTexts>(LegitimateTexts(namedOnTheDebugOutput))
-            : std::nullopt;
-    const LegitimateTexts& legitimateOnDebug =
-        withServerNames ? *withServerNames : legitimateInRecords;
-    for (const std::wstring& secret : secrets) {
-        const bool mayBeOnDebug = legitimateOnDebug.Hold(secret);
-        for (size_t i = 0; i < debugTexts.size() && !mayBeOnDebug; ++i) {
-            if (debugTexts[i].find(secret) != std::wstring::npos) {
-                Fail("masked word on the debug output", debugLines[i]);
-            }
-        }
-        if (legitimateInRecords.Hold(secret)) {
-            continue;
-        }
-        for (size_t i = 0; i < recordTexts.size(); ++i) {
-            if (recordTexts[i].find(ToLatin1Units(secret)) != std::wstring::npos) {
-                Fail("masked word in a log record", records[i]);
-            }
-        }
-        if (maskedCopy.find(secret) != std::wstring::npos) {
-            Fail("masked word in the arguments record", fake::ToUtf8(maskedCopy));
+    for (const std::string& record : platform.Lines(fake::Channel::Log)) {
+        if (const auto leak = LeakIn(FromLatin1(RecordMessage(record)), narrowed)) {
+            Fail("hidden word in a log record", record);
         }
     }
 }
 
-void CheckErrorsLoggedFirst(const fake::Platform& platform) {
+// The record holds the ERROR line narrowed; the log hides the narrowed forms of the secrets too.
+void CheckErrorsLoggedFirst(const std::wstring& commandLine, const fake::Platform& platform) {
+    const std::vector<std::wstring> narrowed =
+        NarrowedForms(model::HiddenForms(model::HiddenWords(commandLine)));
     const std::vector<fake::Event>& events = platform.events;
     for (size_t i = 0; i < events.size(); ++i) {
         const fake::Event& event = events[i];
@@ -191,7 +150,7 @@ void CheckErrorsLoggedFirst(const fake::Platform& platform) {
             Fail("ERROR line without its log record before it", event.text);
         }
         if (FromLatin1(RecordMessage(events[i - 1].text)) !=
-            ToLatin1Units(fake::FromUtf8(event.text))) {
+            model::Scrubbed(ToLatin1Units(fake::FromUtf8(event.text)), narrowed)) {
             Fail("log record differs from its ERROR line", events[i - 1].text);
         }
     }
@@ -254,29 +213,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return 0;
     }
     fake::Reset();
+    // As the run's driver: the secrets handed to the scrubber, then the arguments record.
+    SecretScrubber::Hide(HiddenWords(commandLine));
+    CQmLmCommonHelpers::LogMessage(
+        "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(commandLine)) + ".");
     CommandLine processor;
-    std::optional<std::string> thrown;
+    std::optional<Exception> thrown;
     bool success = false;
     try {
         success = processor.Parse(commandLine.c_str());
     } catch (const Exception& exception) {
-        thrown = fake::ToUtf8(exception.Message());
+        thrown = exception;
         // The only library operation that may fail without an injected fault is the making of a
         // Version from a version text.
+        const std::string message = fake::ToUtf8(exception.Message());
         const std::string versionRefused = "\" is not a valid version.";
-        if (thrown->size() < versionRefused.size() ||
-            thrown->compare(thrown->size() - versionRefused.size(), versionRefused.size(),
+        if (message.size() < versionRefused.size() ||
+            message.compare(message.size() - versionRefused.size(), versionRefused.size(),
                             versionRefused) != 0) {
-            Fail("Parse threw", *thrown);
+            Fail("Parse threw", message);
         }
     }
     const model::Outcome expected = model::Predict(commandLine);
-    CheckAgainstModel(expected, fake::Get(), thrown, success, processor.IsReboot());
+    const std::optional<std::string> thrownText =
+        thrown ? std::optional<std::string>(fake::ToUtf8(thrown->Message())) : std::nullopt;
+    CheckAgainstModel(expected, fake::Get(), thrownText, success, processor.IsReboot());
     if (thrown) {
-        return 0;
+        // The library's message may name a hidden word (a version text): reported as the funnel
+        // reports it, it must not show it.
+        HandleException(*thrown);
+    } else {
+        CheckDispatch(fake::Get());
     }
-    CheckDispatch(fake::Get());
-    CheckErrorsLoggedFirst(fake::Get());
-    CheckNoSecretInClear(commandLine, expected, fake::Get());
+    CheckErrorsLoggedFirst(commandLine, fake::Get());
+    CheckNoSecretInClear(commandLine, fake::Get());
     return 0;
 }

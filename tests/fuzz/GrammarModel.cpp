@@ -1,5 +1,6 @@
 #include "GrammarModel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -136,6 +137,25 @@ std::optional<std::int64_t> Decimal(const std::wstring& text) {
     return number;
 }
 
+bool IsControl(wchar_t c) {
+    const auto unit = static_cast<std::uint32_t>(c);
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+size_t LeadingQuotes(const std::wstring& word) {
+    size_t count = 0;
+    while (count < word.size() && (word[count] == L'"' || word[count] == L'\'')) {
+        ++count;
+    }
+    return count;
+}
+
+// The serial-number flag, in quotes or not.
+bool IsSerialNumberFlag(const std::wstring& word) {
+    const std::wstring bare = ValueText(word);
+    return IsFlagWord(bare) && FlagName(bare) == L"serialnumber";
+}
+
 bool MeansTrue(const std::wstring& value) {
     if (value == L"1") {
         return true;
@@ -155,7 +175,9 @@ bool MeansTrue(const std::wstring& value) {
 class Run {
 public:
     explicit Run(const std::wstring& commandLine)
-        : m_words(Words(commandLine)), m_masked(MaskedWords(m_words)) {
+        : m_words(Words(commandLine)),
+          m_masked(MaskedParts(m_words)),
+          m_forms(HiddenForms(HiddenWords(commandLine))) {
         m_outcome.serverNames.assign(m_words.size(), false);
     }
 
@@ -191,7 +213,7 @@ private:
         } else if (found != kValueFlags.end()) {
             m_wanted = found->second;
         } else {
-            Error(kUnrecognizedFlag, Quoted(i, name));
+            Error(kUnrecognizedFlag, Quoted(i, name, 1));
             m_outcome.success = false;
         }
     }
@@ -209,7 +231,7 @@ private:
         m_remembered = Slot::Nothing;
         switch (slot) {
             case Slot::Nothing:
-                Error(kInvalidArgument, Quoted(i, value));
+                Error(kInvalidArgument, Quoted(i, value, LeadingQuotes(m_words[i])));
                 m_outcome.success = false;
                 break;
             case Slot::Locale:
@@ -246,7 +268,7 @@ private:
             platform::CultureNameFromLcid(static_cast<std::uint32_t>(*lcid), name)) {
             m_culture = name;
         } else {
-            Error(kInvalidLocale, Quoted(i, value));
+            Error(kInvalidLocale, Quoted(i, value, LeadingQuotes(m_words[i])));
         }
     }
 
@@ -304,18 +326,26 @@ private:
         return found == m_values.end() ? std::wstring() : found->second;
     }
 
-    std::wstring Quoted(size_t i, const std::wstring& processed) const {
-        return m_masked[i] ? kMask : processed;
+    // The processed form begins at offset in its word; the mask takes the place of what of it
+    // lies in the word's masked part.
+    std::wstring Quoted(size_t i, const std::wstring& processed, size_t offset) const {
+        if (m_masked[i] == std::wstring::npos) {
+            return processed;
+        }
+        const size_t kept =
+            m_masked[i] <= offset ? 0 : std::min(m_masked[i] - offset, processed.size());
+        return processed.substr(0, kept) + kMask;
     }
 
     void Error(const std::wstring& text, const std::wstring& word) { Debug(Fill(text, word)); }
     void Debug(const std::wstring& line) {
-        m_outcome.events.push_back("debug: " + fake::ToUtf8(line));
+        m_outcome.events.push_back("debug: " + fake::ToUtf8(Scrubbed(line, m_forms)));
     }
     void Call(const std::string& line) { m_outcome.events.push_back("licensing: " + line); }
 
     const std::vector<std::wstring> m_words;
-    const std::vector<bool> m_masked;
+    const std::vector<size_t> m_masked;
+    const std::vector<std::wstring> m_forms;  // of the hidden words
     Slot m_wanted = Slot::Nothing;
     Slot m_remembered = Slot::Nothing;      // a feature or component name, for a version to follow
     std::map<Slot, std::wstring> m_values;  // the last value given for each slot
@@ -366,10 +396,27 @@ std::wstring ServerName(const std::wstring& value) {
     return !value.empty() && value.back() == L',' ? value.substr(0, value.size() - 1) : value;
 }
 
-std::vector<bool> MaskedWords(const std::vector<std::wstring>& words) {
-    std::vector<bool> masked(words.size(), false);
+std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words) {
+    std::vector<size_t> masked(words.size(), std::wstring::npos);
+    const auto mask = [&masked](size_t word, size_t from) {
+        masked[word] = std::min(masked[word], from);
+    };
+    // The rest of a serial number: the words after it, up to the next one that is a flag.
+    const auto maskTheRest = [&](size_t after) {
+        for (size_t word = after + 1; word < words.size() && !IsFlagWord(words[word]); ++word) {
+            mask(word, 0);
+        }
+    };
     for (size_t flag = 0; flag < words.size(); ++flag) {
-        if (!IsFlagWord(words[flag]) || FlagName(words[flag]) != L"serialnumber") {
+        const std::wstring& word = words[flag];
+        const size_t separator = LeadingQuotes(word) + 13;
+        if (separator < word.size() - 1 && IsSerialNumberFlag(word.substr(0, separator)) &&
+            (word[separator] == L':' || word[separator] == L'=' || IsControl(word[separator]))) {
+            mask(flag, separator + 1);
+            maskTheRest(flag);
+            continue;
+        }
+        if (!IsSerialNumberFlag(word)) {
             continue;
         }
         size_t first = flag + 1;
@@ -379,7 +426,8 @@ std::vector<bool> MaskedWords(const std::vector<std::wstring>& words) {
         if (first == words.size()) {
             continue;
         }
-        masked[first] = true;
+        mask(first, 0);
+        maskTheRest(first);
         // A serial number in quotes: its words run to the first later word that ends with the
         // quote it began with, unless the first word closes it itself, or to the last word.
         const std::wstring& opening = words[first];
@@ -388,9 +436,9 @@ std::vector<bool> MaskedWords(const std::vector<std::wstring>& words) {
         if (!quoted || (opening.size() >= 2 && opening.back() == quote)) {
             continue;
         }
-        for (size_t word = first + 1; word < words.size(); ++word) {
-            masked[word] = true;
-            if (!words[word].empty() && words[word].back() == quote) {
+        for (size_t later = first + 1; later < words.size(); ++later) {
+            mask(later, 0);
+            if (!words[later].empty() && words[later].back() == quote) {
                 break;
             }
         }
@@ -398,14 +446,75 @@ std::vector<bool> MaskedWords(const std::vector<std::wstring>& words) {
     return masked;
 }
 
+std::vector<std::wstring> HiddenWords(const std::wstring& text) {
+    const std::vector<std::wstring> words = Words(text);
+    const std::vector<size_t> masked = MaskedParts(words);
+    std::vector<std::wstring> hidden;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (masked[i] == std::wstring::npos) {
+            continue;
+        }
+        const std::wstring secret = ValueText(words[i].substr(masked[i]));
+        if (!secret.empty() && std::find(hidden.begin(), hidden.end(), secret) == hidden.end()) {
+            hidden.push_back(secret);
+        }
+    }
+    return hidden;
+}
+
 std::wstring MaskedCopy(const std::wstring& text) {
     const std::vector<std::wstring> words = Words(text);
-    const std::vector<bool> masked = MaskedWords(words);
+    const std::vector<size_t> masked = MaskedParts(words);
     std::wstring copy;
     for (size_t i = 0; i < words.size(); ++i) {
-        copy += (i == 0 ? L"" : L" ") + (masked[i] ? std::wstring(kMask) : words[i]);
+        copy += i == 0 ? L"" : L" ";
+        copy += masked[i] == std::wstring::npos ? words[i] : words[i].substr(0, masked[i]) + kMask;
     }
     return copy;
+}
+
+bool StandsAlone(const std::wstring& text, size_t begin, size_t length) {
+    const auto wordCharacter = [](wchar_t c) {
+        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
+               static_cast<std::uint32_t>(c) >= 0x80;
+    };
+    return (begin == 0 || !wordCharacter(text[begin - 1])) &&
+           (begin + length == text.size() || !wordCharacter(text[begin + length]));
+}
+
+std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden) {
+    std::vector<std::wstring> forms;
+    for (const std::wstring& word : hidden) {
+        forms.push_back(word);
+        forms.push_back(platform::ToLowerInvariant(word));
+    }
+    return forms;
+}
+
+std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms) {
+    std::wstring scrubbed;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 8, kMask) == 0) {
+            scrubbed += kMask;
+            i += 8;
+            continue;
+        }
+        size_t longest = 0;
+        for (const std::wstring& form : forms) {
+            if (form.size() > longest && text.compare(i, form.size(), form) == 0 &&
+                StandsAlone(text, i, form.size())) {
+                longest = form.size();
+            }
+        }
+        if (longest == 0) {
+            scrubbed += text[i++];
+        } else {
+            scrubbed += kMask;
+            i += longest;
+        }
+    }
+    return scrubbed;
 }
 
 std::wstring Fill(const std::wstring& text, const std::wstring& word) {

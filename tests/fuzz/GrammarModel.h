@@ -27,12 +27,24 @@ bool IsFlagWord(const std::wstring& word);
 std::wstring FlagName(const std::wstring& word);   // the flag word as a message quotes it
 std::wstring ValueText(const std::wstring& word);  // the value word as a message quotes it
 std::wstring ServerName(const std::wstring& value);
-// The first non-empty word after each serial-number flag word and, when it opens a double quote or
-// an apostrophe, the words after it up to the one that closes the quote.
-std::vector<bool> MaskedWords(const std::vector<std::wstring>& words);
-// The text of the arguments record before narrowing: the words, masked ones as kMask, joined by
+// For each word, where its masked part begins (0: all of it; npos: nothing): the first non-empty
+// word after each serial-number flag word (in quotes or not) and, when it opens a double quote or
+// an apostrophe, the words after it up to the one that closes the quote; in a word that begins
+// with the flag name and then ':', '=' or a control character, what follows that character; and
+// after a serial number, the words up to the next flag word.
+std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words);
+// The masked parts without their quotes, none empty, each once.
+std::vector<std::wstring> HiddenWords(const std::wstring& text);
+// The text of the arguments record before narrowing: the words, masked parts as kMask, joined by
 // single blanks.
 std::wstring MaskedCopy(const std::wstring& text);
+// Whether the length units at begin have no letter, digit or non-ASCII unit on either side.
+bool StandsAlone(const std::wstring& text, size_t begin, size_t length);
+// The hidden words and their invariant lower-case forms.
+std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden);
+// The text with each of the forms that stands alone replaced by kMask, the longest first; a kMask
+// already there is passed over.
+std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms);
 
 // The program's texts; in the first ones {0} stands for the word they quote.
 extern const std::vector<std::wstring> kQuotingTexts;

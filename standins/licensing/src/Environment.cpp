@@ -2,6 +2,7 @@
 
 #include "text/Utf8.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,7 +11,6 @@
 #endif
 
 namespace Quellmark::LicenseManagement::StandIn {
-namespace {
 
 #ifdef _WIN32
 std::wstring FromUtf8(const std::string& text) {
@@ -20,9 +20,32 @@ std::wstring FromUtf8(const std::string& text) {
     MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
     return wide;
 }
+#else
+// The host's wchar_t holds a whole code point; a byte that starts no sequence becomes U+FFFD.
+std::wstring FromUtf8(const std::string& text) {
+    std::wstring wide;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80    ? 1
+                              : lead >= 0xF0 ? 4
+                              : lead >= 0xE0 ? 3
+                              : lead >= 0xC0 ? 2
+                                             : 0;
+        if (length == 0 || i + length > text.size()) {
+            wide += static_cast<wchar_t>(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        wide += static_cast<wchar_t>(code);
+        i += length;
+    }
+    return wide;
+}
 #endif
-
-}  // namespace
 
 // Windows keeps the environment and file names in UTF-16: the wide calls keep non-ASCII intact.
 #ifdef _WIN32
