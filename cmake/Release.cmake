@@ -37,3 +37,16 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleasePackaging.cmake.in
                ${CMAKE_BINARY_DIR}/release/ReleasePackaging.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/release/ReleasePackaging.cmake)
 include(CPack)
+
+# The Windows Installer package beside the ZIP, from the same files: made by every build
+# (installer/make-msi.sh, with wixl), so that the installer tests install what ships.
+set(qm_msi ${CMAKE_BINARY_DIR}/QMLicenseCmd-${PROJECT_VERSION}-win32.msi)
+set(qm_wxs ${PROJECT_SOURCE_DIR}/installer/QMLicenseCmd.wxs)
+add_custom_command(OUTPUT ${qm_msi}
+    COMMAND ${PROJECT_SOURCE_DIR}/installer/make-msi.sh ${qm_wxs} ${PROJECT_VERSION} ${qm_msi}
+            $<TARGET_FILE:QMLicenseCmd> $<TARGET_FILE:QMDebugView>
+            ${CMAKE_BINARY_DIR}/release/README.md
+    DEPENDS QMLicenseCmd QMDebugView ${qm_wxs} ${PROJECT_SOURCE_DIR}/installer/make-msi.sh
+            ${CMAKE_BINARY_DIR}/release/README.md
+    COMMENT "Making QMLicenseCmd-${PROJECT_VERSION}-win32.msi")
+add_custom_target(qm_msi ALL DEPENDS ${qm_msi})
