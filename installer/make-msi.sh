@@ -59,8 +59,9 @@ patch CustomAction 'NR > 3 && $2 % 64 == 18 && int($2 / 1024) % 2 == 1 && int($2
 # It writes Type="expandable" as a plain string: an expandable one starts with #%.
 patch Registry 'NR > 3 && $4 == "EventMessageFile" && substr($5, 1, 2) != "#%" {
     $5 = "#%" $5; n++ }'
-# It puts RemoveExistingProducts after InstallFinalize, where Wine never runs it: right after
-# InstallValidate instead, so that the old version is gone before the new one is installed.
+# It puts RemoveExistingProducts after InstallFinalize: right after InstallValidate instead (WiX's
+# default), so that the old version is gone before the new one is installed, and a failed removal
+# leaves the old one in place rather than both.
 patch InstallExecuteSequence 'NR > 3 && $1 == "RemoveExistingProducts" && $3 != 1401 {
     $3 = 1401; n++ }'
 

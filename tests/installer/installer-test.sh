@@ -72,7 +72,8 @@ if [ "$case_name" = package ]; then
     [ "$value" = '#%[#QMLicenseCmdExe]' ] || fail "EventMessageFile is '$value', not expandable"
     # The refusals, with their messages (which Wine's msiexec writes to no log under /qn).
     conditions=$(table "$package" LaunchCondition)
-    for expected in $'NOT (QM_SERIAL >< " " OR QM_SERIAL >< QM_QUOTE)\tQM_SERIAL must not contain a blank or a double quote.' \
+    for expected in $'NOT (QM_SERIAL >< " ")\tQM_SERIAL must not contain a blank.' \
+        $'NOT (QM_SERIAL >< QM_QUOTE)\tQM_SERIAL must not contain a double quote.' \
         $'NOT WIX_DOWNGRADE_DETECTED\tA newer version of QMLicenseCmd is already installed.'; do
         grep -qxF "$expected" <<<"$conditions" || fail "no launch condition '$expected': $conditions"
     done
@@ -208,13 +209,23 @@ $expected" ] || fail "$*: journal '$(journal_text)'"
 EOF
     ;;
 refuses-serial)
-    for given in "ABCD EFGH" 'ABCD"EFGH'; do
-        code=$(QM_LICENSING_JOURNAL=$journal install "$package" "QM_ARGUMENTS=/family Pro /s" \
-            "QM_SERIAL=$given")
-        expect_failed "QM_SERIAL=$given" "$code"
-        expect_nothing_run "QM_SERIAL=$given"
-        expect_nothing_installed "QM_SERIAL=$given"
-        echo "refused: QM_SERIAL=$given"
+    # A blank through the command line. Wine's msiexec passes no double quote in a property's value
+    # (it drops the doubled quote of QM_SERIAL="AB""CD" and ends the value at a lone one): the
+    # quote comes as the property's default, from a copy of the package.
+    quoted_package=$work/quoted-serial.msi
+    cp "$package" "$quoted_package"
+    msiinfo export "$package" Property >"$work/Property.idt"
+    printf 'QM_SERIAL\tABCD"EFGH\r\n' >>"$work/Property.idt"
+    (cd "$work" && msibuild "$quoted_package" -i Property.idt)
+    for row in "QM_SERIAL=ABCD EFGH|$package" "ABCD\"EFGH as the default|$quoted_package"; do
+        given=${row%%|*} pkg=${row#*|}
+        set -- "QM_ARGUMENTS=/family Pro /s"
+        [[ $given != QM_SERIAL=* ]] || set -- "$@" "$given"
+        code=$(QM_LICENSING_JOURNAL=$journal install "$pkg" "$@")
+        expect_failed "$given" "$code"
+        expect_nothing_run "$given"
+        expect_nothing_installed "$given"
+        echo "refused: $given"
     done
     ;;
 rolls-back)
