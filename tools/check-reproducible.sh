@@ -20,7 +20,7 @@ build() {
         export TZ=$3
         cd "$clone"
         cmake --preset win32
-        cmake --build --preset win32 --target QMLicenseCmd QMDebugView
+        cmake --build --preset win32 --target qm_release
         cd build/win32 && cpack -G ZIP
     ) >"$clone.log" 2>&1 || { echo "Building $clone failed:" >&2; cat "$clone.log" >&2; return 1; }
 }

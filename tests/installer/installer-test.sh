@@ -28,9 +28,7 @@ program_dir="$WINEPREFIX/drive_c/Program Files (x86)/Quellmark/License Command"
 event_source_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\QMLicenseCmd'
 licence_manager_key='HKLM\SOFTWARE\Quellmark\License Manager'
 shipped_files="QMLicenseCmd.exe QMDebugView.exe README.md"
-shipped() {  # shipped FILE: the build's copy of a file the package holds
-    case $1 in README.md) echo "$build/release/README.md" ;; *) echo "$build/$1" ;; esac
-}
+shipped() { echo "$build/release/$1"; }  # the build's copy of a file the package holds
 
 # table PACKAGE NAME: a table of a package, without its three header lines.
 table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4; }
@@ -92,7 +90,7 @@ old_package=$work/QMLicenseCmd-0.9.0-win32.msi
 make_old_package() {
     echo "QMLicenseCmd 0.9.0" >"$work/README.md"
     "$source_dir/installer/make-msi.sh" "$source_dir/installer/QMLicenseCmd.wxs" 0.9.0 \
-        "$old_package" "$build/QMLicenseCmd.exe" "$build/QMDebugView.exe" "$work/README.md"
+        "$old_package" "$(shipped QMLicenseCmd.exe)" "$(shipped QMDebugView.exe)" "$work/README.md"
 }
 registered() {  # registered PRODUCT-CODE: Windows Installer knows the product
     # (Wine's reg.exe finds no key here with /reg:64; the default view is the 64-bit one.)
@@ -164,6 +162,9 @@ uninstall() {
 expect_failed() {
     case $2 in 67 | 91) ;; *) fail "$1: msiexec /i exited with $2, not a fatal error" ;; esac
 }
+
+# A leftover of an interrupted run changes what Wine's rollback leaves: say so rather than fail later.
+expect_nothing_installed "before the case (left over from an earlier run)"
 
 case $case_name in
 installs)
