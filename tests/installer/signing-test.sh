@@ -18,16 +18,7 @@ mkdir -p "$work"
 cd "$work"
 
 password='Ts7-pkcs12 secret'
-openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj "/CN=Throwaway CA" \
-    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -keyout signer.key -out signer.csr \
-    -subj "/CN=Quellmark Test Signer/O=Quellmark" 2>/dev/null
-printf '%s\n' "basicConstraints=critical,CA:FALSE" "keyUsage=critical,digitalSignature" \
-    "extendedKeyUsage=codeSigning" >signer.ext
-openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
-    -extfile signer.ext -out signer.pem 2>/dev/null
-openssl pkcs12 -export -in signer.pem -inkey signer.key -out signer.p12 -passout fd:3 \
-    3<<<"$password"
+"$source_dir/tests/installer/make-certificate.sh" "$work" <<<"$password"
 printf '%s\n' "$password" >password.txt
 chmod 600 password.txt
 
