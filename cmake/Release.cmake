@@ -33,8 +33,14 @@ set(QM_SIGN_TIMESTAMP_URL "" CACHE STRING
 set(QM_SIGN_PUBLISHER "Quellmark" CACHE STRING "The description in the signatures")
 set(qm_sign)
 if(QM_SIGN_PKCS12)
-    set(qm_sign COMMAND ${PROJECT_SOURCE_DIR}/installer/sign.sh ${QM_SIGN_PKCS12}
-        "${QM_SIGN_PASSWORD_FILE}" "${QM_SIGN_TIMESTAMP_URL}" "${QM_SIGN_PUBLISHER}")
+    set(qm_sign COMMAND ${PROJECT_SOURCE_DIR}/installer/sign.sh --pkcs12 ${QM_SIGN_PKCS12}
+        --publisher ${QM_SIGN_PUBLISHER})
+    if(QM_SIGN_PASSWORD_FILE)
+        list(APPEND qm_sign --password-file ${QM_SIGN_PASSWORD_FILE})
+    endif()
+    if(QM_SIGN_TIMESTAMP_URL)
+        list(APPEND qm_sign --timestamp ${QM_SIGN_TIMESTAMP_URL})
+    endif()
     message(STATUS "Release: signed with ${QM_SIGN_PKCS12}")
 else()
     message(STATUS "Release: unsigned (QM_SIGN_PKCS12 names no certificate)")

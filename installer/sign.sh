@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Signs files in place with osslsigncode, SHA-256:
-#   sign.sh PKCS12 PASSWORD-FILE TIMESTAMP-URL PUBLISHER FILE...
-# PASSWORD-FILE empty: the password comes from the environment variable QM_SIGN_PASSWORD, written
-# to a private temporary file for osslsigncode's -readpass, so that it is on no command line.
-# TIMESTAMP-URL empty: the signing time is the commit's (SOURCE_DATE_EPOCH when set), so that two
-# builds of one commit with one certificate give the same bytes.
+#   sign.sh --pkcs12 FILE [--password-file FILE] [--timestamp URL] --publisher NAME FILE...
+# Without --password-file the password comes from the environment variable QM_SIGN_PASSWORD,
+# written to a private temporary file for osslsigncode's -readpass, so that it is on no command
+# line. Without --timestamp the signing time is the commit's (SOURCE_DATE_EPOCH when set), so that
+# two builds of one commit with one certificate give the same bytes.
 set -euo pipefail
-pkcs12=$1 password_file=$2 timestamp_url=$3 publisher=$4
-shift 4
+pkcs12="" password_file="" timestamp_url="" publisher=""
+while [ $# -gt 0 ]; do
+    case $1 in
+    --pkcs12) pkcs12=$2 ;;
+    --password-file) password_file=$2 ;;
+    --timestamp) timestamp_url=$2 ;;
+    --publisher) publisher=$2 ;;
+    *) break ;;
+    esac
+    shift 2
+done
+[ -n "$pkcs12" ] && [ $# -gt 0 ] || { echo "sign.sh: --pkcs12 FILE and the files to sign" >&2; exit 2; }
 
 if [ -z "$password_file" ]; then
     password_file=$(mktemp)  # mode 600

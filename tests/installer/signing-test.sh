@@ -40,18 +40,19 @@ exec "$real" "\$@"
 EOF
 chmod +x bin/osslsigncode
 
-# release DIR PASSWORD-FILE: the release signed into DIR as the build does it.
+# release DIR [--password-file FILE]: the release signed into DIR as the build does it.
 release() {
     mkdir "$1"
     cp "$build/release/QMLicenseCmd.exe" "$build/release/QMDebugView.exe" "$build/release/README.md" "$1/"
-    PATH=$work/bin:$PATH "$source_dir/installer/sign.sh" signer.p12 "$2" "" Quellmark \
-        "$1/QMLicenseCmd.exe" "$1/QMDebugView.exe"
+    PATH=$work/bin:$PATH "$source_dir/installer/sign.sh" --pkcs12 signer.p12 --publisher Quellmark \
+        "${@:2}" "$1/QMLicenseCmd.exe" "$1/QMDebugView.exe"
     "$source_dir/installer/make-msi.sh" "$source_dir/installer/QMLicenseCmd.wxs" 1.0.0 "$1/package.msi" \
         "$1/QMLicenseCmd.exe" "$1/QMDebugView.exe" "$1/README.md"
-    PATH=$work/bin:$PATH "$source_dir/installer/sign.sh" signer.p12 "$2" "" Quellmark "$1/package.msi"
+    PATH=$work/bin:$PATH "$source_dir/installer/sign.sh" --pkcs12 signer.p12 --publisher Quellmark \
+        "${@:2}" "$1/package.msi"
 }
-QM_SIGN_PASSWORD=$password release from-environment ""
-release from-file "$work/password.txt"
+QM_SIGN_PASSWORD=$password release from-environment
+release from-file --password-file "$work/password.txt"
 
 commit_time=$(git -C "$source_dir" log -1 --format=%ct)
 signing_time=$(date -u -d "@$commit_time" '+%b %e %H:%M:%S %Y GMT')
