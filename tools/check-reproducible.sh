@@ -19,13 +19,13 @@ build() {
     local clone=$1 mask=$2 zone=$3
     shift 3
     [ -d "$clone" ] || git clone --quiet --no-hardlinks "$root" "$clone"
+    # Chained: set -e does not stop a subshell on the left of ||, which went on to pack the files
+    # of the build before.
     (
-        umask "$mask"
-        export TZ=$zone
-        cd "$clone"
-        cmake --preset win32 "$@"
-        cmake --build --preset win32 --target qm_release
-        cd build/win32 && cpack -G ZIP
+        umask "$mask" && export TZ=$zone && cd "$clone" &&
+            cmake --preset win32 "$@" &&
+            cmake --build --preset win32 --target qm_release &&
+            cd build/win32 && cpack -G ZIP
     ) >>"$clone.log" 2>&1 || { echo "Building $clone failed:" >&2; cat "$clone.log" >&2; return 1; }
 }
 
