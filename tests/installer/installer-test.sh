@@ -62,7 +62,8 @@ if [ "$case_name" = package ]; then
     action Activate '[QM_ARGUMENTS]' 'QM_ARGUMENTS AND NOT QM_SERIAL AND NOT (REMOVE~="ALL")'
     action ActivateWithSerial '[QM_ARGUMENTS] /serialnumber [QM_SERIAL]' \
         'QM_ARGUMENTS AND QM_SERIAL AND NOT (REMOVE~="ALL")'
-    # The old version goes before the new one is installed, not after InstallFinalize (skipped).
+    # The old version goes before the new one is installed, not after InstallFinalize, where wixl
+    # puts it.
     remove=$(sequence RemoveExistingProducts) initialize=$(sequence InstallInitialize)
     (( remove < initialize )) ||
         fail "RemoveExistingProducts at $remove, not before InstallInitialize ($initialize)"
