@@ -22,6 +22,8 @@ done
 if [ -z "$password_file" ]; then
     password_file=$(mktemp)  # mode 600
     trap 'rm -f "$password_file"' EXIT
+    # An interrupted build ends the script through its EXIT trap too.
+    trap 'exit 1' INT TERM HUP
     printf '%s' "${QM_SIGN_PASSWORD-}" >"$password_file"
 fi
 unset QM_SIGN_PASSWORD
