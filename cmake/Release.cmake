@@ -21,10 +21,56 @@ file(READ ${PROJECT_SOURCE_DIR}/README.md qm_repository_readme)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleaseReadme.md.in ${CMAKE_BINARY_DIR}/release/README.md
                @ONLY)
 
+# Signing, when a certificate is given: both programs before they are packed, then the MSI. The
+# password is never a CMake value (the cache is a plain file): it comes from a file or, at build
+# time, from the environment variable QM_SIGN_PASSWORD.
+set(QM_SIGN_PKCS12 "" CACHE FILEPATH
+    "PKCS#12 file with the code-signing certificate and its key; empty: the release is unsigned")
+set(QM_SIGN_PASSWORD_FILE "" CACHE FILEPATH
+    "File holding the PKCS#12 password; empty: the environment variable QM_SIGN_PASSWORD")
+set(QM_SIGN_TIMESTAMP_URL "" CACHE STRING
+    "RFC 3161 timestamp server; empty: the signature carries the commit's time")
+set(QM_SIGN_PUBLISHER "Quellmark" CACHE STRING "The description in the signatures")
+set(qm_sign)
+if(QM_SIGN_PKCS12)
+    set(qm_sign COMMAND ${PROJECT_SOURCE_DIR}/installer/sign.sh --pkcs12 ${QM_SIGN_PKCS12}
+        --publisher ${QM_SIGN_PUBLISHER})
+    if(QM_SIGN_PASSWORD_FILE)
+        list(APPEND qm_sign --password-file ${QM_SIGN_PASSWORD_FILE})
+    endif()
+    if(QM_SIGN_TIMESTAMP_URL)
+        list(APPEND qm_sign --timestamp ${QM_SIGN_TIMESTAMP_URL})
+    endif()
+    message(STATUS "Release: signed with ${QM_SIGN_PKCS12}")
+else()
+    message(STATUS "Release: unsigned (QM_SIGN_PKCS12 names no certificate)")
+endif()
+# qm_sign_file(FILE): qm_sign_file becomes the file to follow the signing command, or nothing.
+macro(qm_sign_file file)
+    set(qm_sign_file)
+    if(qm_sign)
+        set(qm_sign_file ${file})
+    endif()
+endmacro()
+
+# What ships, in build/win32/release/: copies of the two programs, signed there when signing, so
+# that the tests' programs and the reproducibility check's unsigned ones stay as linked.
+set(qm_release_dir ${CMAKE_BINARY_DIR}/release)
+set(qm_release_programs)
+foreach(target QMLicenseCmd QMDebugView)
+    set(program ${qm_release_dir}/${target}.exe)
+    qm_sign_file(${program})
+    add_custom_command(OUTPUT ${program}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${program}
+        ${qm_sign} ${qm_sign_file}
+        DEPENDS ${target} ${PROJECT_SOURCE_DIR}/installer/sign.sh
+        COMMENT "Release copy of ${target}.exe")
+    list(APPEND qm_release_programs ${program})
+endforeach()
 # install() gives the files fixed modes (programs 755, the README 644) whatever the packer's umask;
 # the ZIP has no directory entries.
-install(TARGETS QMLicenseCmd QMDebugView RUNTIME DESTINATION .)
-install(FILES ${CMAKE_BINARY_DIR}/release/README.md DESTINATION .)
+install(PROGRAMS ${qm_release_programs} DESTINATION .)
+install(FILES ${qm_release_dir}/README.md DESTINATION .)
 
 set(CPACK_PACKAGE_NAME QMLicenseCmd)
 set(CPACK_PACKAGE_VENDOR Quellmark)
@@ -37,3 +83,18 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleasePackaging.cmake.in
                ${CMAKE_BINARY_DIR}/release/ReleasePackaging.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/release/ReleasePackaging.cmake)
 include(CPack)
+
+# The Windows Installer package beside the ZIP, from the same files: made by every build
+# (installer/make-msi.sh, with wixl), so that the installer tests install what ships.
+set(qm_msi ${CMAKE_BINARY_DIR}/QMLicenseCmd-${PROJECT_VERSION}-win32.msi)
+set(qm_wxs ${PROJECT_SOURCE_DIR}/installer/QMLicenseCmd.wxs)
+qm_sign_file(${qm_msi})
+add_custom_command(OUTPUT ${qm_msi}
+    COMMAND ${PROJECT_SOURCE_DIR}/installer/make-msi.sh ${qm_wxs} ${PROJECT_VERSION} ${qm_msi}
+            ${qm_release_programs} ${qm_release_dir}/README.md
+    ${qm_sign} ${qm_sign_file}
+    DEPENDS ${qm_release_programs} ${qm_release_dir}/README.md ${qm_wxs}
+            ${PROJECT_SOURCE_DIR}/installer/make-msi.sh
+    COMMENT "Making QMLicenseCmd-${PROJECT_VERSION}-win32.msi")
+# cpack packs what this made: build it (the default target does) before cpack -G ZIP.
+add_custom_target(qm_release ALL DEPENDS ${qm_release_programs} ${qm_msi})

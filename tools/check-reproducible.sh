@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the release is reproducible: two clean clones of the committed tree, in directories
 # of different names and depths, built and packed with different umasks and time zones, must give
-# byte-identical programs and a byte-identical ZIP. Uncommitted changes are not part of the check.
+# byte-identical programs, ZIP and MSI; then both signed with one throwaway certificate, the
+# password from QM_SIGN_PASSWORD, must give byte-identical signed programs, ZIP and MSI, with the
+# password nowhere in the build trees or their logs. Uncommitted changes are not part of the check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build/reproducible
@@ -11,36 +13,63 @@ trap 'rm -rf "$work"' EXIT
 [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
     echo "note: uncommitted changes are left out; the check builds the commit $(git -C "$root" rev-parse --short HEAD)"
 
-# build CLONE UMASK TZ: clones, builds the two programs and packs them; output in CLONE.log.
+# build CLONE UMASK TZ [CMAKE-ARGS...]: clones (once), builds the release and packs it; output in
+# CLONE.log.
 build() {
-    local clone=$1
-    git clone --quiet --no-hardlinks "$root" "$clone"
+    local clone=$1 mask=$2 zone=$3
+    shift 3
+    [ -d "$clone" ] || git clone --quiet --no-hardlinks "$root" "$clone"
+    # Chained: set -e does not stop a subshell on the left of ||, which went on to pack the files
+    # of the build before.
     (
-        umask "$2"
-        export TZ=$3
-        cd "$clone"
-        cmake --preset win32
-        cmake --build --preset win32 --target QMLicenseCmd QMDebugView
-        cd build/win32 && cpack -G ZIP
-    ) >"$clone.log" 2>&1 || { echo "Building $clone failed:" >&2; cat "$clone.log" >&2; return 1; }
+        umask "$mask" && export TZ=$zone && cd "$clone" &&
+            cmake --preset win32 "$@" &&
+            cmake --build --preset win32 --target qm_release &&
+            cd build/win32 && cpack -G ZIP
+    ) >>"$clone.log" 2>&1 || { echo "Building $clone failed:" >&2; cat "$clone.log" >&2; return 1; }
 }
 
 first=$work/a
 second=$work/second/clone-in-a-longer-path
 mkdir -p "$(dirname "$second")"
+version=$(sed -n 's/^project(QMLicenseCmd VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
+status=0
+# compare LABEL FILE...: each file, relative to build/win32, byte for byte in the two clones.
+compare() {
+    local label=$1 file
+    shift
+    for file in "$@"; do
+        if cmp -s "$first/build/win32/$file" "$second/build/win32/$file"; then
+            echo "identical, $label: $file ($(stat -c %s "$first/build/win32/$file") bytes)"
+        else
+            echo "DIFFERENT, $label: $file (offset, then the two bytes in octal)"
+            cmp -l "$first/build/win32/$file" "$second/build/win32/$file" | head -20 || true
+            status=1
+        fi
+    done
+}
+packages="QMLicenseCmd-$version-win32.zip QMLicenseCmd-$version-win32.msi"
+
 # One after the other, so that the two links fall in different seconds: a time stamp shows.
 build "$first" 022 UTC
 build "$second" 077 Pacific/Kiritimati
+compare unsigned QMLicenseCmd.exe QMDebugView.exe release/QMLicenseCmd.exe \
+    release/QMDebugView.exe $packages
 
-version=$(sed -n 's/^project(QMLicenseCmd VERSION \([0-9.]*\) .*/\1/p' "$first/CMakeLists.txt")
-status=0
-for file in QMLicenseCmd.exe QMDebugView.exe "QMLicenseCmd-$version-win32.zip"; do
-    if cmp -s "$first/build/win32/$file" "$second/build/win32/$file"; then
-        echo "identical: $file ($(stat -c %s "$first/build/win32/$file") bytes)"
-    else
-        echo "DIFFERENT: $file (offset, then the two bytes in octal)"
-        cmp -l "$first/build/win32/$file" "$second/build/win32/$file" | head -20 || true
-        status=1
-    fi
-done
+export QM_SIGN_PASSWORD="reproducible-check $$-$RANDOM"
+"$root/tests/installer/make-certificate.sh" "$work" <<<"$QM_SIGN_PASSWORD"
+build "$first" 022 UTC -DQM_SIGN_PKCS12="$work/signer.p12"
+sleep 1  # the signatures of the second build in another second
+build "$second" 077 Pacific/Kiritimati -DQM_SIGN_PKCS12="$work/signer.p12"
+compare signed release/QMLicenseCmd.exe release/QMDebugView.exe $packages
+if cmp -s "$first/build/win32/release/QMLicenseCmd.exe" "$first/build/win32/QMLicenseCmd.exe"; then
+    echo "NOT SIGNED: release/QMLicenseCmd.exe is the linked program"
+    status=1
+fi
+if grep -rlF "$QM_SIGN_PASSWORD" "$first" "$second" "$first.log" "$second.log"; then
+    echo "THE PASSWORD is in the files above"
+    status=1
+else
+    echo "the password is in neither build tree nor log"
+fi
 exit $status
