@@ -120,7 +120,7 @@ std::vector<std::string> Platform::Lines(Channel channel) const {
 }
 
 std::vector<std::string> Platform::Transcript() const {
-    static const char* const names[] = {"debug", "log", "licensing", "shell", "com"};
+    static const char* const names[] = {"debug", "log", "licensing", "shell", "com", "eventlog"};
     std::vector<std::string> lines;
     for (const Event& event : events) {
         lines.push_back(std::string(names[static_cast<int>(event.channel)]) + ": " + event.text);

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "FakeEventLog.h"
+#include "FakeWorkerThread.h"
 #include "platform/File.h"
 #include "platform/Registry.h"
 
 namespace fake {
 
-enum class Channel { Debug, Log, Licensing, Shell, Com };
+enum class Channel { Debug, Log, Licensing, Shell, Com, EventLog };
 
 struct Event {
     Channel channel;
@@ -108,12 +110,16 @@ struct Platform {
     bool echoDebugToStderr = false;
     bool recordEvents = true;  // false keeps the transcript empty (benchmarks)
 
+    EventLog eventLog;
+    WorkerThreads workerThreads;
+
     std::uint32_t processId = 812;
     std::uint32_t threadId = 96;
 
     // The events of one channel, in order.
     std::vector<std::string> Lines(Channel channel) const;
-    // Every event as "debug: ...", "log: ...", "licensing: ...", "shell: ...", "com: ...".
+    // Every event as "debug: ...", "log: ...", "licensing: ...", "shell: ...", "com: ...",
+    // "eventlog: ...".
     std::vector<std::string> Transcript() const;
 };
 

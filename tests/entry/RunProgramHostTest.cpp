@@ -25,6 +25,10 @@ const std::string kAllCommandsCompleted = "debug: \nAll commands completed succe
 const std::string kCommandLineHadErrors =
     "debug: \nCommand line had errors. Review ERROR output for description.";
 const std::string kRootUnreadable = testsupport::kRootUnreadable;
+// The run's event, as the transcript shows it: its type and the ID that Event Viewer shows.
+const std::string kEventCompleted = "eventlog: type 4 id 1000";
+const std::string kEventHadErrors = "eventlog: type 2 id 1001";
+const std::string kEventException = "eventlog: type 1 id 1003";
 
 // Every record of the run is detailed and carries the fake process's identity and tag.
 void ExpectFakeIdentity(const testsupport::LogRecord& record) {
@@ -88,7 +92,9 @@ TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
         fake::Get().programFiles.push_back(std::wstring(GetParam().onPath) +
                                            L"\\QMLicenseManager.exe");
     }
-    Transcript expected = {"com: CoInitializeEx 6", "com: CoUninitialize"};
+    Transcript expected = {
+        "com: CoInitializeEx 6", "com: CoUninitialize",
+        GetParam().opened != nullptr ? "eventlog: type 4 id 1010" : "eventlog: type 2 id 1011"};
     if (GetParam().opened != nullptr) {
         expected.insert(expected.begin() + 1,
                         std::string("shell: open ") + GetParam().opened + " 5");
@@ -113,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     const Transcript expected = {"com: CoInitializeEx 6",
                                  "debug: Exception occurred: " + kRootUnreadable,
-                                 "log: [Exception]" + kRootUnreadable};
+                                 "log: [Exception]" + kRootUnreadable, kEventException};
     EXPECT_EQ(RunProgram(L""), 1);
     EXPECT_EQ(RunTranscript(), expected) << "no key";
 
@@ -126,9 +132,10 @@ TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
 TEST_F(RunTest, RootWithACharacterThatCannotStandInAPathIsReportedAndStartsNothing) {
     SetRoot(L"C:\\Q|M");
     EXPECT_EQ(RunProgram(L""), 1);
-    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6",
-                                           "debug: Exception occurred: Illegal characters in path.",
-                                           "log: [Exception]Illegal characters in path."}));
+    EXPECT_EQ(RunTranscript(),
+              (Transcript{"com: CoInitializeEx 6",
+                          "debug: Exception occurred: Illegal characters in path.",
+                          "log: [Exception]Illegal characters in path.", kEventException}));
 }
 
 // --- Argument branch ------------------------------------------------------------------------
@@ -141,7 +148,7 @@ TEST_F(RunTest, CleanParseRecordsTheMaskedArgumentsFirstAndClosesWithSuccess) {
                           "debug: Activating a family.",
                           "licensing: ActivateFamilySilently(\"Pro\", \"1234-5678\", \"\", \"\", "
                           "\"\", 0)",
-                          kAllCommandsCompleted}));
+                          kAllCommandsCompleted, kEventCompleted}));
 }
 
 TEST_F(RunTest, RebootRequestChangesNeitherTheOutputNorTheExitCode) {
@@ -149,7 +156,7 @@ TEST_F(RunTest, RebootRequestChangesNeitherTheOutputNorTheExitCode) {
     EXPECT_EQ(
         RunTranscript(),
         (Transcript{"log: Arguments passed: /reboot true.", "licensing: CreateClient(\"en-US\")",
-                    "licensing: UpdateSerialNumbers()", kAllCommandsCompleted}));
+                    "licensing: UpdateSerialNumbers()", kAllCommandsCompleted, kEventCompleted}));
 }
 
 TEST_F(RunTest, ParseWithErrorsClosesWithTheErrorLineAndStillExitsWithZero) {
@@ -158,7 +165,7 @@ TEST_F(RunTest, ParseWithErrorsClosesWithTheErrorLineAndStillExitsWithZero) {
     EXPECT_EQ(RunTranscript(),
               (Transcript{"log: Arguments passed: /bogus.", "log: " + error, "debug: " + error,
                           "licensing: CreateClient(\"en-US\")", "licensing: UpdateSerialNumbers()",
-                          kCommandLineHadErrors}));
+                          kCommandLineHadErrors, kEventHadErrors}));
 }
 
 TEST_F(RunTest, MissingClientClosesWithTheErrorLineAndStillExitsWithZero) {
@@ -169,7 +176,7 @@ TEST_F(RunTest, MissingClientClosesWithTheErrorLineAndStillExitsWithZero) {
         RunTranscript(),
         (Transcript{"log: Arguments passed: /family Pro.", "licensing: CreateClient(\"en-US\")",
                     "licensing: UpdateSerialNumbers()", "debug: Activating a family.",
-                    "log: " + error, "debug: " + error, kCommandLineHadErrors}));
+                    "log: " + error, "debug: " + error, kCommandLineHadErrors, kEventHadErrors}));
 }
 
 TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLine) {
@@ -177,10 +184,11 @@ TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLin
     const std::string message =
         "The licensing library failed in UpdateSerialNumbers (injected by QM_LICENSING_FAIL).";
     EXPECT_EQ(RunProgram(L"/s"), 1);
-    EXPECT_EQ(RunTranscript(),
-              (Transcript{"log: Arguments passed: /s.", "licensing: CreateClient(\"en-US\")",
-                          "licensing: UpdateSerialNumbers()",
-                          "debug: Exception occurred: " + message, "log: [Exception]" + message}));
+    EXPECT_EQ(
+        RunTranscript(),
+        (Transcript{"log: Arguments passed: /s.", "licensing: CreateClient(\"en-US\")",
+                    "licensing: UpdateSerialNumbers()", "debug: Exception occurred: " + message,
+                    "log: [Exception]" + message, kEventException}));
 }
 
 struct StalledListenerCase {
@@ -261,7 +269,7 @@ TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideTex
     // U+00E9 keeps its value, U+0100 becomes a zero byte, U+20AC becomes 0xAC.
     EXPECT_EQ(RunProgram(L"/family Caf\u00e9\u0100\u20ac"), 0);
     const Transcript transcript = RunTranscript();
-    ASSERT_EQ(transcript.size(), 6u);
+    ASSERT_EQ(transcript.size(), 7u);
     EXPECT_EQ(transcript[0],
               std::string("log: Arguments passed: /family Caf\xE9") + '\0' + "\xAC.");
     EXPECT_EQ(transcript[4],
