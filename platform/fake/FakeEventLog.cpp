@@ -1,4 +1,6 @@
 // The event log of the fake platform: each event reported is recorded in the transcript.
+#include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "FakePlatform.h"
@@ -39,6 +41,15 @@ bool ReportEventStrings(EventSourceHandle source, std::uint16_t type, std::uint3
         return false;
     }
     log.reported.push_back({log.source, type, eventId, strings});
+    if (log.echoToStderr) {
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(eventId));
+        std::string line = "event type " + std::to_string(type) + " id " + id + ":";
+        for (size_t i = 0; i < strings.size(); ++i) {
+            line += (i == 0 ? " " : " | ") + fake::ToUtf8(strings[i]);
+        }
+        std::cerr << line << std::endl;
+    }
     if (fake::Get().recordEvents) {
         fake::Get().events.push_back(
             {fake::Channel::EventLog,

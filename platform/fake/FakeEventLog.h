@@ -24,6 +24,9 @@ struct EventLog {
     std::wstring source;                  // the name last registered
     std::vector<ReportedEvent> reported;  // each also a Channel::EventLog event
     int openSources = 0;                  // registered and not yet deregistered
+    // Each event reported also goes to standard error, "event type T id 0xID: s1 | s2 | ...",
+    // for death tests, whose fake state ends with their child process.
+    bool echoToStderr = false;
 };
 
 }  // namespace fake
