@@ -1,6 +1,7 @@
 // Feeds arbitrary command lines to the arguments-record masking and to CommandLine::Parse with the
 // stand-in licensing library, checks what must hold for every input, and compares what Parse did
-// with what a reference model of the grammar predicts.
+// with what a reference model of the grammar predicts. The run's event is reported after the
+// parse, and its strings are checked for masked words too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "LogRecord.h"
 #include "commandline/CommandLine.h"
 #include "commandline/SerialNumberMasking.h"
+#include "entry/RunEvent.h"
 
 namespace {
 
@@ -72,7 +74,8 @@ std::wstring ToLatin1Units(const std::wstring& text) {
 // distinct words may become alike, so each text is kept in its narrowed form as well.
 class LegitimateTexts {
 public:
-    explicit LegitimateTexts(const std::vector<std::wstring>& unmaskedWords) {
+    explicit LegitimateTexts(const std::vector<std::wstring>& unmaskedWords,
+                             const std::vector<std::wstring>& requestQuotingTexts = {}) {
         for (const std::wstring& text : model::kFixedTexts) {
             Add(text);
         }
@@ -85,9 +88,12 @@ public:
                 quotable.push_back(model::FlagName(word));
             }
         }
-        for (const std::wstring& text : model::kQuotingTexts) {
-            for (const std::wstring& word : quotable) {
-                Add(model::Fill(text, word));
+        for (const std::vector<std::wstring>* texts :
+             {&model::kQuotingTexts, &requestQuotingTexts}) {
+            for (const std::wstring& text : *texts) {
+                for (const std::wstring& word : quotable) {
+                    Add(model::Fill(text, word));
+                }
             }
         }
     }
@@ -180,6 +186,63 @@ void CheckNoSecretInClear(const std::wstring& commandLine, const model::Outcome&
     }
 }
 
+// How the event's request string puts a value: in double quotes, then a comma, a semicolon or the
+// end. The words around it hold no blank, so a masked word (which holds none either) found there
+// lies within one of these.
+const std::vector<std::wstring> kRequestQuotingTexts = {L"the family \"{0}\",",
+                                                        L"the product \"{0}\",",
+                                                        L"the package \"{0}\"",
+                                                        L"the component \"{0}\"",
+                                                        L"version \"{0}\",",
+                                                        L"user \"{0}\";",
+                                                        L"user \"{0}\"",
+                                                        L"\"{0}\";",
+                                                        L"\"{0}\"",
+                                                        L"everything, with the wizard",
+                                                        L"silently; user",
+                                                        L"organisation \"{0}\""};
+
+// The event's strings: the command line as the arguments record has it (checked above), the ERROR
+// lines as the debug output has them (checked above), and the request, in which no word that the
+// model masks may appear.
+void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& platform) {
+    if (platform.eventLog.reported.size() != 1) {
+        Fail("not one event for the run", std::to_string(platform.eventLog.reported.size()));
+    }
+    const std::vector<std::wstring>& strings = platform.eventLog.reported[0].strings;
+    if (strings.size() != 7) {
+        Fail("the event has not seven strings", std::to_string(strings.size()));
+    }
+    if (strings[1] != model::MaskedCopy(commandLine)) {
+        Fail("the event's command line differs from the arguments record",
+             fake::ToUtf8(strings[1]));
+    }
+    std::wstring errors;
+    for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
+        if (StartsWith(line, "ERROR: ")) {
+            errors += (errors.empty() ? L"" : L"\r\n") + fake::FromUtf8(line);
+        }
+    }
+    if (strings[3] != (errors.empty() ? L"none" : errors)) {
+        Fail("the event's errors differ from the ERROR lines", fake::ToUtf8(strings[3]));
+    }
+    const std::vector<std::wstring> words = model::Words(commandLine);
+    const std::vector<bool> masked = model::MaskedWords(words);
+    std::vector<std::wstring> unmaskedWords;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (!masked[i]) {
+            unmaskedWords.push_back(words[i]);
+        }
+    }
+    const LegitimateTexts legitimate(unmaskedWords, kRequestQuotingTexts);
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (masked[i] && !words[i].empty() && !legitimate.Hold(words[i]) &&
+            strings[2].find(words[i]) != std::wstring::npos) {
+            Fail("masked word in the event's request", fake::ToUtf8(strings[2]));
+        }
+    }
+}
+
 void CheckErrorsLoggedFirst(const fake::Platform& platform) {
     const std::vector<fake::Event>& events = platform.events;
     for (size_t i = 0; i < events.size(); ++i) {
@@ -254,6 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return 0;
     }
     fake::Reset();
+    RunEvent::BeginRun(commandLine.c_str());
     CommandLine processor;
     std::optional<std::string> thrown;
     bool success = false;
@@ -278,5 +342,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     CheckDispatch(fake::Get());
     CheckErrorsLoggedFirst(fake::Get());
     CheckNoSecretInClear(commandLine, expected, fake::Get());
+    RunEvent::Choose(success ? RunEvent::kCompleted : RunEvent::kCommandLineHadErrors, L"");
+    RunEvent::ReportOnce(0);
+    CheckEventStrings(commandLine, fake::Get());
     return 0;
 }
