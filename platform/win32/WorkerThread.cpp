@@ -16,11 +16,15 @@ DWORD WINAPI RunWork(void* parameter) {
     return 0;
 }
 
+// A worker makes a few calls: a small stack is enough, and cheaper to map.
+const SIZE_T kStackReservation = 64 * 1024;
+
 }  // namespace
 
 bool RunOnWorkerThread(std::function<void()> work, std::uint32_t timeoutMilliseconds) {
     auto* owned = new std::function<void()>(std::move(work));
-    const HANDLE thread = ::CreateThread(nullptr, 0, RunWork, owned, 0, nullptr);
+    const HANDLE thread = ::CreateThread(nullptr, kStackReservation, RunWork, owned,
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (thread == nullptr) {
         delete owned;
         return false;

@@ -9,8 +9,8 @@
 
 #include "FakePlatform.h"
 #include "LicenceManager.h"
+#include "RunFixture.h"
 #include "entry/RunProgram.h"
-#include "log/QmLmCommonHelpers.h"
 
 namespace {
 
@@ -20,23 +20,12 @@ using testsupport::kLicenceManagerKey;
 const wchar_t kCompleted[] = L"All commands completed successfully.";
 const wchar_t kHadErrors[] = L"Command line had errors. Review ERROR output for description.";
 
-// The log path is fixed at start-up, before any test sets the fake registry.
-std::wstring LogPath() { return CQmLmCommonHelpers::LogFilePath(); }
+// The log path is fixed at start-up, before any test sets the fake registry: "Legacy.log" joined
+// to the fake's temporary directory, which ends in a backslash as GetTempPathW's does.
+const wchar_t kLogPath[] = L"C:\\Temp\\\\Legacy.log";
 
-class RunEventTest : public ::testing::Test {
+class RunEventTest : public RunTest {
 protected:
-    void SetUp() override {
-        fake::Reset();
-        unsetenv("QM_LICENSING_FAIL");
-        unsetenv("QM_LICENSING_NO_CLIENT");
-    }
-    void TearDown() override {
-        unsetenv("QM_LICENSING_FAIL");
-        unsetenv("QM_LICENSING_NO_CLIENT");
-    }
-    static void SetRoot(const std::wstring& root) {
-        fake::Get().registry[kLicenceManagerKey][L"Root"] = fake::StringValue(root);
-    }
     // The one event of the run.
     static fake::ReportedEvent OnlyEvent() {
         const std::vector<fake::ReportedEvent>& reported = fake::Get().eventLog.reported;
@@ -79,7 +68,7 @@ TEST_P(RunEventTableTest, ReportsOneEventOfTheRunsKindWithItsStrings) {
     Strings expected = row.strings;
     expected.push_back(std::to_wstring(row.exitCode));
     expected.push_back(L"812");
-    expected.push_back(LogPath());
+    expected.push_back(kLogPath);
     EXPECT_EQ(event.strings, expected);
     EXPECT_EQ(fake::Get().eventLog.openSources, 0) << "the source is deregistered";
     ASSERT_FALSE(fake::Get().events.empty());

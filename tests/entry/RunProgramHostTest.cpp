@@ -14,6 +14,7 @@
 #include "FakePlatform.h"
 #include "FakeTranscript.h"
 #include "LicenceManager.h"
+#include "RunFixture.h"
 #include "entry/RunProgram.h"
 
 namespace {
@@ -53,24 +54,6 @@ Transcript RunTranscript() {
     }
     return lines;
 }
-
-class RunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fake::Reset();
-        unsetenv("QM_LICENSING_FAIL");
-        unsetenv("QM_LICENSING_JOURNAL");
-        unsetenv("QM_LICENSING_NO_CLIENT");
-    }
-    void TearDown() override {
-        unsetenv("QM_LICENSING_FAIL");
-        unsetenv("QM_LICENSING_NO_CLIENT");
-    }
-
-    static void SetRoot(const std::wstring& root) {
-        fake::Get().registry[kLicenceManagerKey][L"Root"] = fake::StringValue(root);
-    }
-};
 
 // --- No-argument branch ---------------------------------------------------------------------
 
