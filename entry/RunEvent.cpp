@@ -20,6 +20,8 @@ const wchar_t* runCommandLine = L"";
 std::uint32_t chosenMessageId = RunEvent::kCompleted;
 std::wstring chosenOutcome;
 bool reported = false;
+// Started with the run, so that the event costs the run's end no thread start-up.
+platform::WorkerThread worker = nullptr;
 
 std::uint16_t EventTypeOf(std::uint32_t messageId) {
     switch (messageId >> 30) {
@@ -80,6 +82,7 @@ void BeginRun(const wchar_t* cmdLine) {
     chosenOutcome.clear();
     reported = false;
     RunSummary::BeginRun();
+    worker = platform::StartWorkerThread();
 }
 
 void Choose(std::uint32_t messageId, std::wstring outcome) {
@@ -98,6 +101,7 @@ void ReportOnce(int exitCode) noexcept {
             std::make_shared<const std::vector<std::wstring>>(InsertionStrings(exitCode));
         const std::uint32_t messageId = chosenMessageId;
         platform::RunOnWorkerThread(
+            std::exchange(worker, nullptr),
             [strings, messageId] {
                 const platform::EventSourceHandle source =
                     platform::RegisterLocalEventSource(kSourceName);

@@ -9,7 +9,7 @@ namespace fake {
 struct NeverReturns {};
 
 struct WorkerThreads {
-    bool refuseCreate = false;  // CreateThread fails
+    bool refuseCreate = false;  // CreateThread fails: StartWorkerThread gives null
     int leftRunning = 0;        // workers whose caller stopped waiting for them
 };
 
