@@ -2,6 +2,7 @@
 
 // The one event that each run leaves in the Application log: which event, its insertion strings,
 // and a bounded, silent attempt to report it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

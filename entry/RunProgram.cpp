@@ -116,8 +116,8 @@ Exception AsException(std::exception_ptr escaping) {
 
 int RunProgram(const wchar_t* cmdLine) {
     DebugChannel::BeginRun();
-    RunEvent::BeginRun(cmdLine);
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
+    RunEvent::BeginRun(cmdLine);
     const bool cleanRun = RunInExceptionFunnel([cmdLine] {
         if (cmdLine[0] == L'\0') {
             OpenLicenceManagerApplication();
