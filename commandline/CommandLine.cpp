@@ -7,6 +7,7 @@
 #include "commandline/SerialNumberMasking.h"
 #include "log/DebugChannel.h"
 #include "log/QmLmCommonHelpers.h"
+#include "log/RunSummary.h"
 #include "platform/CodePage.h"
 #include "platform/Culture.h"
 
@@ -22,6 +23,20 @@ const wchar_t kServerRefused[] = L"Invalid server name: {0}";
 const wchar_t kActivatingFamily[] = L"Activating a family.";
 const wchar_t kActivatingComponent[] = L"Activating a component.";
 const wchar_t kActivatingFeature[] = L"Activating a feature.";
+
+std::wstring Quote(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+const wchar_t* RequestTypeWord(licensing::RequestType type) {
+    switch (type) {
+        case licensing::RequestType::Component:
+            return L"component";
+        case licensing::RequestType::FeaturePackage:
+            return L"package";
+        case licensing::RequestType::Family:
+            return L"family";
+    }
+    return L"item";
+}
 
 std::wstring_view TrimQuotes(std::wstring_view word) {
     const wchar_t quotes[] = L"\"'";
@@ -152,6 +167,11 @@ void CommandLine::ReadValue(ParseWork& work) {
     const ParserState remembered = work.rememberedState;
     work.currentState = ParserState::None;
     work.rememberedState = ParserState::None;
+    if (work.masked[work.index] != kNotMasked) {
+        m_maskedValues.insert(state);
+    } else {
+        m_maskedValues.erase(state);
+    }
     switch (state) {
         case ParserState::Locale:
             m_locale = value;
@@ -240,6 +260,7 @@ bool CommandLine::HandleActivation() {
         if (!HasClient()) {
             return false;
         }
+        NoteRequest(L"everything", false);
         std::shared_ptr<licensing::WizardResponse> response;
         m_client->StartLicensingWizard(
             std::vector<licensing::CheckoutRequest>(),
@@ -251,6 +272,7 @@ bool CommandLine::HandleActivation() {
         if (!HasClient()) {
             return false;
         }
+        NoteRequest(L"the product " + Quote(Shown(ParserState::ActivateAll, m_product)), false);
         m_client->StartLicensingWizardForProductActivation(m_product, s_sourceOfActivation);
     } else if (!m_activateFamily.empty()) {
         DebugChannel::WriteLine(kActivatingFamily);
@@ -260,6 +282,8 @@ bool CommandLine::HandleActivation() {
         if (!HasClient()) {
             return false;
         }
+        NoteRequest(L"the family " + Quote(Shown(ParserState::ActivationFamily, m_activateFamily)),
+                    true);
         m_client->ActivateFamilySilently(m_activateFamily, m_activationSerialNumber, m_firstName,
                                          m_lastName, m_organizationName, s_sourceOfActivation);
     } else if (!m_activateComponentName.empty()) {
@@ -273,6 +297,12 @@ bool CommandLine::HandleActivation() {
         if (!HasClient()) {
             return false;
         }
+        NoteRequest(
+            L"the package " +
+                Quote(Shown(ParserState::ActivationFeatureName, m_activateFeatureName)) +
+                L" version " +
+                Quote(Shown(ParserState::ActivationFeatureVersion, m_activateFeatureVersion)),
+            true);
         const std::vector<licensing::PackageActivationRequest> packages = {
             licensing::PackageActivationRequest(m_activateFeatureName,
                                                 licensing::Version(m_activateFeatureVersion),
@@ -284,26 +314,36 @@ bool CommandLine::HandleActivation() {
 }
 
 bool CommandLine::StartLicensingWizardForPackageActivation() {
-    return StartLicensingWizard(m_activateFeatureName, m_activateFeatureVersion,
-                                licensing::RequestType::FeaturePackage);
+    return StartLicensingWizard(
+        Shown(ParserState::ActivationFeatureName, m_activateFeatureName),
+        Shown(ParserState::ActivationFeatureVersion, m_activateFeatureVersion),
+        m_activateFeatureName, m_activateFeatureVersion, licensing::RequestType::FeaturePackage);
 }
 
 bool CommandLine::StartLicensingWizardForFamilyActivation() {
     // A family is always requested with this version.
-    return StartLicensingWizard(m_activateFamily, L"0.0.0", licensing::RequestType::Family);
+    return StartLicensingWizard(Shown(ParserState::ActivationFamily, m_activateFamily), L"0.0.0",
+                                m_activateFamily, L"0.0.0", licensing::RequestType::Family);
 }
 
 bool CommandLine::StartLicensingWizardForComponentActivation() {
-    return StartLicensingWizard(m_activateComponentName, m_activateComponentVersion,
-                                licensing::RequestType::Component);
+    return StartLicensingWizard(
+        Shown(ParserState::ActivationComponentName, m_activateComponentName),
+        Shown(ParserState::ActivationComponentVersion, m_activateComponentVersion),
+        m_activateComponentName, m_activateComponentVersion, licensing::RequestType::Component);
 }
 
-bool CommandLine::StartLicensingWizard(const std::wstring& requestName,
+bool CommandLine::StartLicensingWizard(const std::wstring& shownName,
+                                       const std::wstring& shownVersion,
+                                       const std::wstring& requestName,
                                        const std::wstring& requestVersionString,
                                        licensing::RequestType requestType) {
     if (!HasClient()) {
         return false;
     }
+    NoteRequest(std::wstring(L"the ") + RequestTypeWord(requestType) + L" " + Quote(shownName) +
+                    L" version " + Quote(shownVersion),
+                false);
     const std::vector<licensing::CheckoutRequest> requests = {licensing::CheckoutRequest(
         requestName, licensing::Version(requestVersionString), requestType)};
     m_client->StartLicensingWizard(requests, s_sourceOfActivation);
@@ -313,4 +353,28 @@ bool CommandLine::StartLicensingWizard(const std::wstring& requestName,
 void CommandLine::LogError(const std::wstring& errorMessage) {
     CQmLmCommonHelpers::LogMessage(platform::NarrowByCodePage(errorMessage.c_str()));
     DebugChannel::WriteLine(errorMessage);
+    RunSummary::NoteErrorLine(errorMessage);
+}
+
+std::wstring CommandLine::Shown(ParserState state, const std::wstring& value) const {
+    return m_maskedValues.count(state) != 0 ? std::wstring(kSerialNumberMask) : value;
+}
+
+void CommandLine::NoteRequest(const std::wstring& what, bool silently) {
+    std::wstring words = what + (silently ? L", silently" : L", with the wizard");
+    // Only a silent activation hands the user's name and organisation to the library.
+    if (silently) {
+        const std::wstring first = Shown(ParserState::FirstName, m_firstName);
+        const std::wstring last = Shown(ParserState::LastName, m_lastName);
+        const std::wstring name =
+            first.empty() || last.empty() ? first + last : first + L" " + last;
+        if (!name.empty()) {
+            words += L"; user " + Quote(name);
+        }
+        if (!m_organizationName.empty()) {
+            words += L"; organisation " +
+                     Quote(Shown(ParserState::OrganizationName, m_organizationName));
+        }
+    }
+    RunSummary::NoteRequest(std::move(words), m_silentmode && !silently);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,10 +75,15 @@ private:
     bool StartLicensingWizardForPackageActivation();
     bool StartLicensingWizardForFamilyActivation();
     bool StartLicensingWizardForComponentActivation();
-    bool StartLicensingWizard(const std::wstring& requestName,
+    bool StartLicensingWizard(const std::wstring& shownName, const std::wstring& shownVersion,
+                              const std::wstring& requestName,
                               const std::wstring& requestVersionString,
                               licensing::RequestType requestType);
     void LogError(const std::wstring& errorMessage);
+    // Notes the request about to be handed to the library, in words for the run's event: what,
+    // how, and for whom; values that came from masked words are shown as the mask.
+    void NoteRequest(const std::wstring& what, bool silently);
+    std::wstring Shown(ParserState state, const std::wstring& value) const;
     bool IsFlag(std::wstring_view arg);
 
     bool m_silentmode;
@@ -96,6 +102,8 @@ private:
     std::wstring m_lastName;
     std::wstring m_organizationName;
     std::shared_ptr<licensing::Client> m_client;
+    // The fields whose last value came from a word that holds a serial number.
+    std::set<ParserState> m_maskedValues;
 
     static const licensing::SourceOfActivation s_sourceOfActivation;
 };

@@ -10,9 +10,11 @@
 #include "commandline/FormatText.h"
 #include "commandline/SerialNumberMasking.h"
 #include "entry/ApplicationSearch.h"
+#include "entry/RunEvent.h"
 #include "log/DebugChannel.h"
 #include "log/NarrowByTruncation.h"
 #include "log/QmLmCommonHelpers.h"
+#include "log/RunSummary.h"
 #include "log/SecretScrubber.h"
 #include "platform/CodePage.h"
 #include "platform/Com.h"
@@ -33,6 +35,12 @@ const wchar_t kCommandLineHadErrors[] =
 const wchar_t kUnknownException[] = L"Unknown exception.";
 const wchar_t kExceptionOccurred[] = L"Exception occurred: {0}";
 const wchar_t kUnhandledException[] = L"Unhandled Exception: {0}";
+const wchar_t kNoApplicationFound[] =
+    L"\"Root\" is empty, and QMLicenseManager.exe was found nowhere outside the current directory.";
+const wchar_t kRootNotAbsolute[] = L"\"Root\" is not an absolute path, so nothing was started: ";
+
+// The closing line as the event quotes it: without the empty line before it.
+std::wstring WithoutLeadingLineFeed(const wchar_t* closingLine) { return closingLine + 1; }
 
 std::wstring RootUnreadable() {
     return std::wstring(
@@ -66,6 +74,11 @@ LaunchOutcome OpenLicenceManagerApplication() {
     }
     if (!application.empty()) {  // none: as for a missing application, nothing is reported
         platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
+        RunEvent::Choose(RunEvent::kApplicationOpened, application);
+    } else if (outcome == LaunchOutcome::RootNotAbsolute) {
+        RunEvent::Choose(RunEvent::kNoApplication, kRootNotAbsolute + root);
+    } else {
+        RunEvent::Choose(RunEvent::kNoApplication, kNoApplicationFound);
     }
     platform::CoUninitialize();
     return outcome;
@@ -84,8 +97,13 @@ void ProcessCommandLine(const wchar_t* cmdLine) {
         DebugChannel::WriteClosingLine(kAllCommandsCompleted);
         // Read for the record only: a reboot is the user's decision, nothing here acts on it.
         [[maybe_unused]] const bool rebootRequested = commandLine.IsReboot();
+        RunEvent::Choose(RunSummary::WizardInSilentMode() ? RunEvent::kSilentModeOpenedWizard
+                                                          : RunEvent::kCompleted,
+                         WithoutLeadingLineFeed(kAllCommandsCompleted));
     } else {
         DebugChannel::WriteClosingLine(kCommandLineHadErrors);
+        RunEvent::Choose(RunEvent::kCommandLineHadErrors,
+                         WithoutLeadingLineFeed(kCommandLineHadErrors));
     }
 }
 
@@ -113,6 +131,7 @@ int RunProgram(const wchar_t* cmdLine) {
     DebugChannel::BeginRun();
     SecretScrubber::Hide(HiddenWords(cmdLine));
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
+    RunEvent::BeginRun(cmdLine);
     const bool cleanRun = RunInExceptionFunnel([cmdLine] {
         if (cmdLine[0] == L'\0') {
             OpenLicenceManagerApplication();
@@ -120,7 +139,9 @@ int RunProgram(const wchar_t* cmdLine) {
             ProcessCommandLine(cmdLine);
         }
     });
-    return cleanRun ? 0 : 1;
+    const int exitCode = cleanRun ? 0 : 1;
+    RunEvent::ReportOnce(exitCode);
+    return exitCode;
 }
 
 bool RunInExceptionFunnel(const std::function<void()>& branch) {
@@ -128,7 +149,9 @@ bool RunInExceptionFunnel(const std::function<void()>& branch) {
         branch();
         return true;
     } catch (...) {
-        HandleException(AsException(std::current_exception()));
+        const Exception exception = AsException(std::current_exception());
+        RunEvent::Choose(RunEvent::kExceptionStoppedRun, exception.Message());
+        HandleException(exception);
         return false;
     }
 }
@@ -139,7 +162,9 @@ void HandleException(const Exception& exception) {
 }
 
 void CurrentDomain_UnhandledException(std::exception_ptr escaping) {
-    DebugChannel::WriteClosingLine(
-        FormatText(kUnhandledException, AsException(escaping).Message()));
+    const std::wstring message = AsException(escaping).Message();
+    DebugChannel::WriteClosingLine(FormatText(kUnhandledException, message));
+    RunEvent::Choose(RunEvent::kUnhandledException, message);
+    RunEvent::ReportOnce(1);
     platform::ExitAfterCleanUp(1);
 }

@@ -169,6 +169,8 @@ void LogException(std::string exceptionMessage) {
     LogMessage(std::move(exceptionMessage));
 }
 
+const std::wstring& LogFilePath() { return logFilePath; }
+
 std::wstring ReadLicensingSubKeyFromRegistry(const std::wstring& regSubKey) {
     wchar_t text[kTextUnits] = {};
     if (!LogInternals::ReadFromLocalMachineRegistry(kLicenceManagerKey, regSubKey.c_str(), text,

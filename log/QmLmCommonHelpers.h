@@ -18,6 +18,9 @@ void LogMessage(std::string message, bool detailed);
 // Writes the detailed record "[Exception]" followed by exceptionMessage.
 void LogException(std::string exceptionMessage);
 
+// The log file's path, fixed at start-up; empty when the run logs nothing.
+const std::wstring& LogFilePath();
+
 // The text of a value under the licence manager's key, or empty when there is none to be had.
 std::wstring ReadLicensingSubKeyFromRegistry(const std::wstring& regSubKey);
 

@@ -13,6 +13,9 @@ cd "$root" || exit 2
 # Where the build puts headers on the include path, besides the root and the including folder.
 include_dirs="exception text platform/fake platform/win32 standins/licensing/include
               standins/licensing/src tools/debugview"
+# Headers that the build generates, beside the folder whose source they come from: the message
+# compiler's header of entry/'s message table.
+generated="entry/QMLicenseCmdEvents.h"
 failed=0
 
 # The path, relative to the root, of what file includes as name; empty when there is none.
@@ -75,6 +78,7 @@ for file in $files; do
     esac
     while IFS= read -r name; do
         target=$(resolve "$file" "$name")
+        case " $generated " in *" $(dirname "$file")/$name "*) target=$(dirname "$file")/$name ;; esac
         if [ -z "$target" ]; then
             fail "$file includes \"$name\", which is no file of the tree"
             continue

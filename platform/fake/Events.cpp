@@ -24,7 +24,8 @@ std::vector<std::string> EventState::Lines(Channel channel) const {
 }
 
 std::vector<std::string> EventState::Transcript() const {
-    static const char* const names[] = {"debug", "log", "licensing", "shell", "com"};
+    static const char* const names[] = {"debug", "log", "licensing", "shell", "com",
+                                        "eventlog"};
     std::vector<std::string> lines;
     for (const Event& event : events) {
         lines.push_back(std::string(names[static_cast<int>(event.channel)]) + ": " + event.text);

@@ -6,7 +6,7 @@
 
 namespace fake {
 
-enum class Channel { Debug, Log, Licensing, Shell, Com };
+enum class Channel { Debug, Log, Licensing, Shell, Com, EventLog };
 
 struct Event {
     Channel channel;
@@ -20,7 +20,8 @@ struct EventState {
 
     // The events of one channel, in order.
     std::vector<std::string> Lines(Channel channel) const;
-    // Every event as "debug: ...", "log: ...", "licensing: ...", "shell: ...", "com: ...".
+    // Every event as "debug: ...", "log: ...", "licensing: ...", "shell: ...", "com: ...",
+    // "eventlog: ...".
     std::vector<std::string> Transcript() const;
 };
 

@@ -11,12 +11,14 @@
 #include "FakeCulture.h"
 #include "FakeDebugOutput.h"
 #include "FakeEnvironment.h"
+#include "FakeEventLog.h"
 #include "FakeFile.h"
 #include "FakeFileAttributes.h"
 #include "FakeProcess.h"
 #include "FakeRegistry.h"
 #include "FakeSystemDirectories.h"
 #include "FakeTempPath.h"
+#include "FakeWorkerThread.h"
 
 namespace fake {
 
@@ -28,12 +30,14 @@ struct Platform : EventState,
                   CultureState,
                   DebugOutputState,
                   EnvironmentState,
+                  EventLogState,
                   FileState,
                   FileAttributesState,
                   ProcessState,
                   RegistryState,
                   SystemDirectoriesState,
-                  TempPathState {};
+                  TempPathState,
+                  WorkerThreadState {};
 
 // The one fake platform of the process; Reset() restores every concern's defaults at once.
 Platform& Get();

@@ -16,6 +16,7 @@
 #include "FakeTranscript.h"
 #include "LicenceManager.h"
 #include "MaskingCases.h"
+#include "RunFixture.h"
 #include "entry/RunProgram.h"
 #include "platform/Registry.h"
 
@@ -29,6 +30,10 @@ using testsupport::kUnhandledException;
 const std::string kAllCommandsCompleted = "debug: " + testsupport::kAllCommandsCompleted;
 const std::string kCommandLineHadErrors = "debug: " + testsupport::kCommandLineHadErrors;
 const std::string kRootUnreadable = testsupport::kRootUnreadable;
+// The run's event, as the transcript shows it: its type and the ID that Event Viewer shows.
+const std::string kEventCompleted = "eventlog: type 4 id 1000";
+const std::string kEventHadErrors = "eventlog: type 2 id 1001";
+const std::string kEventException = "eventlog: type 1 id 1003";
 
 // Every record of the run is detailed and carries the fake process's identity and tag.
 void ExpectFakeIdentity(const testsupport::LogRecord& record) {
@@ -54,26 +59,6 @@ Transcript RunTranscript() {
     return lines;
 }
 
-class RunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fake::Reset();
-        unsetenv("QM_LICENSING_FAIL");
-        unsetenv("QM_LICENSING_JOURNAL");
-        unsetenv("QM_LICENSING_NO_CLIENT");
-        unsetenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS");
-    }
-    void TearDown() override {
-        unsetenv("QM_LICENSING_FAIL");
-        unsetenv("QM_LICENSING_NO_CLIENT");
-        unsetenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS");
-    }
-
-    static void SetRoot(const std::wstring& root) {
-        fake::Get().registry[kLicenceManagerKey][L"Root"] = fake::StringValue(root);
-    }
-};
-
 // --- No-argument branch ---------------------------------------------------------------------
 
 struct RootCase {
@@ -94,7 +79,9 @@ TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
         fake::Get().programFiles.push_back(std::wstring(GetParam().onPath) +
                                            L"\\QMLicenseManager.exe");
     }
-    Transcript expected = {"com: CoInitializeEx 6", "com: CoUninitialize"};
+    Transcript expected = {
+        "com: CoInitializeEx 6", "com: CoUninitialize",
+        GetParam().opened != nullptr ? "eventlog: type 4 id 1010" : "eventlog: type 2 id 1011"};
     if (GetParam().opened != nullptr) {
         expected.insert(expected.begin() + 1,
                         std::string("shell: open ") + GetParam().opened + " 5");
@@ -130,7 +117,8 @@ TEST_F(RunTest, ExpandableRootIsJudgedAfterItsExpansion) {
     fake::Get().registry[kLicenceManagerKey][L"Root"] =
         fake::StringValue(L"%QMDIR%\\app", platform::kRegExpandSz);
     EXPECT_EQ(RunProgram(L""), 0);
-    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6", "com: CoUninitialize"}));
+    EXPECT_EQ(RunTranscript(), (Transcript{"com: CoInitializeEx 6", "com: CoUninitialize",
+                                           "eventlog: type 2 id 1011"}));
     fake::Reset();
     fake::Get().environment[L"QMDIR"] = L"C:\\QM";
     fake::Get().registry[kLicenceManagerKey][L"Root"] =
@@ -138,7 +126,7 @@ TEST_F(RunTest, ExpandableRootIsJudgedAfterItsExpansion) {
     EXPECT_EQ(RunProgram(L""), 0);
     EXPECT_EQ(RunTranscript(),
               (Transcript{"com: CoInitializeEx 6", "shell: open C:\\QM\\QMLicenseManager.exe 5",
-                          "com: CoUninitialize"}));
+                          "com: CoUninitialize", "eventlog: type 4 id 1010"}));
 }
 
 // What the no-argument branch tells its driver, for the run's event.
@@ -162,7 +150,7 @@ TEST_F(RunTest, NoArgumentBranchSaysWhatItDid) {
 TEST_F(RunTest, MissingKeyOrRootValueIsReportedAsAnExceptionAndStartsNothing) {
     const Transcript expected = {"com: CoInitializeEx 6",
                                  "debug: " + kExceptionOccurred + kRootUnreadable,
-                                 "log: [Exception]" + kRootUnreadable};
+                                 "log: [Exception]" + kRootUnreadable, kEventException};
     EXPECT_EQ(RunProgram(L""), 1);
     EXPECT_EQ(RunTranscript(), expected) << "no key";
 
@@ -178,7 +166,7 @@ TEST_F(RunTest, RootWithACharacterThatCannotStandInAPathIsReportedAndStartsNothi
     EXPECT_EQ(RunTranscript(),
               (Transcript{"com: CoInitializeEx 6",
                           "debug: " + kExceptionOccurred + "Illegal characters in path.",
-                          "log: [Exception]Illegal characters in path."}));
+                          "log: [Exception]Illegal characters in path.", kEventException}));
 }
 
 // --- Argument branch ------------------------------------------------------------------------
@@ -191,7 +179,7 @@ TEST_F(RunTest, CleanParseRecordsTheMaskedArgumentsFirstAndClosesWithSuccess) {
                           "debug: Activating a family.",
                           "licensing: ActivateFamilySilently(\"Pro\", \"1234-5678\", \"\", \"\", "
                           "\"\", 0)",
-                          kAllCommandsCompleted}));
+                          kAllCommandsCompleted, kEventCompleted}));
 }
 
 TEST_F(RunTest, RebootRequestChangesNeitherTheOutputNorTheExitCode) {
@@ -199,7 +187,7 @@ TEST_F(RunTest, RebootRequestChangesNeitherTheOutputNorTheExitCode) {
     EXPECT_EQ(
         RunTranscript(),
         (Transcript{"log: Arguments passed: /reboot true.", "licensing: CreateClient(\"en-US\")",
-                    "licensing: UpdateSerialNumbers()", kAllCommandsCompleted}));
+                    "licensing: UpdateSerialNumbers()", kAllCommandsCompleted, kEventCompleted}));
 }
 
 TEST_F(RunTest, ParseWithErrorsClosesWithTheErrorLineAndStillExitsWithZero) {
@@ -208,7 +196,7 @@ TEST_F(RunTest, ParseWithErrorsClosesWithTheErrorLineAndStillExitsWithZero) {
     EXPECT_EQ(RunTranscript(),
               (Transcript{"log: Arguments passed: /bogus.", "log: " + error, "debug: " + error,
                           "licensing: CreateClient(\"en-US\")", "licensing: UpdateSerialNumbers()",
-                          kCommandLineHadErrors}));
+                          kCommandLineHadErrors, kEventHadErrors}));
 }
 
 TEST_F(RunTest, MissingClientClosesWithTheErrorLineAndStillExitsWithZero) {
@@ -219,7 +207,7 @@ TEST_F(RunTest, MissingClientClosesWithTheErrorLineAndStillExitsWithZero) {
         RunTranscript(),
         (Transcript{"log: Arguments passed: /family Pro.", "licensing: CreateClient(\"en-US\")",
                     "licensing: UpdateSerialNumbers()", "debug: Activating a family.",
-                    "log: " + error, "debug: " + error, kCommandLineHadErrors}));
+                    "log: " + error, "debug: " + error, kCommandLineHadErrors, kEventHadErrors}));
 }
 
 TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLine) {
@@ -230,7 +218,7 @@ TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLin
     EXPECT_EQ(RunTranscript(),
               (Transcript{"log: Arguments passed: /s.", "licensing: CreateClient(\"en-US\")",
                           "licensing: UpdateSerialNumbers()",
-                          "debug: " + kExceptionOccurred + message, "log: [Exception]" + message}));
+                          "debug: " + kExceptionOccurred + message, "log: [Exception]" + message, kEventException}));
 }
 
 struct StalledListenerCase {
@@ -313,7 +301,16 @@ TEST_P(SecretsTest, AreHiddenInEveryRecordAndDebugLine) {
         setenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS", "1", 1);
     }
     EXPECT_EQ(RunProgram(GetParam().cmdLine), GetParam().failing != nullptr ? 1 : 0);
-    EXPECT_EQ(RunTranscript(), GetParam().expected);
+    Transcript expected = GetParam().expected;
+    expected.push_back(GetParam().failing != nullptr ? kEventException : kEventHadErrors);
+    EXPECT_EQ(RunTranscript(), expected);
+    // The run's event is one more text the run writes.
+    ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
+    for (const std::wstring& text : fake::Get().eventLog.reported[0].strings) {
+        for (const wchar_t* secret : {L"SECRET", L"ABCD", L"EFGH", L"\u0141X"}) {
+            EXPECT_EQ(text.find(secret), std::wstring::npos) << fake::ToUtf8(text);
+        }
+    }
 }
 
 std::string NotRecognized(const std::string& flag) {
@@ -409,7 +406,7 @@ TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideTex
     // U+00E9 keeps its value, U+0100 becomes a zero byte, U+20AC becomes 0xAC.
     EXPECT_EQ(RunProgram(L"/family Caf\u00e9\u0100\u20ac"), 0);
     const Transcript transcript = RunTranscript();
-    ASSERT_EQ(transcript.size(), 6u);
+    ASSERT_EQ(transcript.size(), 7u);
     EXPECT_EQ(transcript[0],
               std::string("log: Arguments passed: /family Caf\xE9") + '\0' + "\xAC.");
     EXPECT_EQ(transcript[4],

@@ -14,6 +14,7 @@
 #include "LogRecord.h"
 #include "commandline/CommandLine.h"
 #include "commandline/SerialNumberMasking.h"
+#include "entry/RunEvent.h"
 #include "entry/RunProgram.h"
 #include "log/NarrowByTruncation.h"
 #include "log/QmLmCommonHelpers.h"
@@ -156,6 +157,50 @@ void CheckErrorsLoggedFirst(const std::wstring& commandLine, const fake::Platfor
     }
 }
 
+// The run's one event: the command line as the arguments record has it, the ERROR lines as the
+// debug output has them, and no form of a hidden word standing alone in any of its texts.
+void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& platform) {
+    if (platform.eventLog.reported.size() != 1) {
+        Fail("not one event for the run", std::to_string(platform.eventLog.reported.size()));
+    }
+    const std::vector<std::wstring>& strings = platform.eventLog.reported[0].strings;
+    if (strings.size() != 7) {
+        Fail("the event has not seven strings", std::to_string(strings.size()));
+    }
+    const std::vector<std::wstring> forms = model::HiddenForms(model::HiddenWords(commandLine));
+    if (strings[1] != model::Scrubbed(model::MaskedCopy(commandLine), forms)) {
+        Fail("the event's command line differs from the arguments record",
+             fake::ToUtf8(strings[1]));
+    }
+    std::wstring errors;
+    for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
+        if (StartsWith(line, "ERROR: ")) {
+            errors += (errors.empty() ? L"" : L"\r\n") + fake::FromUtf8(line);
+        }
+    }
+    // A string longer than the event takes is cut, and says so at its end.
+    const std::wstring cutMark = L" [cut]";
+    const bool cut = strings[3].size() > cutMark.size() &&
+                     strings[3].compare(strings[3].size() - cutMark.size(), cutMark.size(),
+                                        cutMark) == 0 &&
+                     errors.size() > 8000;
+    const bool errorsAsShown =
+        cut ? errors.compare(0, strings[3].size() - cutMark.size(), strings[3], 0,
+                             strings[3].size() - cutMark.size()) == 0
+            : strings[3] == (errors.empty() ? L"none" : errors);
+    if (!errorsAsShown || strings[3].size() > 8000) {
+        Fail("the event's errors differ from the ERROR lines", fake::ToUtf8(strings[3]));
+    }
+    // The exit code and the process id (strings 5 and 6) are the program's own numbers, as the
+    // process field of a record is.
+    for (const size_t text : {0u, 1u, 2u, 3u, 6u}) {
+        if (const auto leak = LeakIn(strings[text], forms)) {
+            Fail("hidden word in the event",
+                 fake::ToUtf8(*leak) + " in " + fake::ToUtf8(strings[text]));
+        }
+    }
+}
+
 void CheckDispatch(const fake::Platform& platform) {
     int updates = 0;
     int activations = 0;
@@ -217,6 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     SecretScrubber::Hide(HiddenWords(commandLine));
     CQmLmCommonHelpers::LogMessage(
         "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(commandLine)) + ".");
+    RunEvent::BeginRun(commandLine.c_str());
     CommandLine processor;
     std::optional<Exception> thrown;
     bool success = false;
@@ -247,5 +293,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     CheckErrorsLoggedFirst(commandLine, fake::Get());
     CheckNoSecretInClear(commandLine, fake::Get());
+    // The event as the driver chooses it; the exception's text, which may name a hidden word, is
+    // its outcome.
+    RunEvent::Choose(thrown    ? RunEvent::kExceptionStoppedRun
+                     : success ? RunEvent::kCompleted
+                               : RunEvent::kCommandLineHadErrors,
+                     thrown ? thrown->Message() : L"");
+    RunEvent::ReportOnce(thrown ? 1 : 0);
+    CheckEventStrings(commandLine, fake::Get());
     return 0;
 }
