@@ -23,7 +23,8 @@ std::wstring Scrub(std::wstring_view text);
 
 // The same in place for a narrow text, which is copied only when it holds a hidden word: the
 // hidden words narrowed by truncation (each UTF-16 unit's low 8 bits) and by code page, as the
-// log's records are narrowed.
+// log's records are narrowed. A code-page form that is only the default character '?' for
+// characters the code page lacks is not hidden: it tells nothing of the word.
 void ScrubNarrow(std::string& text);
 
 }  // namespace SecretScrubber

@@ -71,7 +71,9 @@ std::wstring ToLatin1Units(const std::wstring& text) {
 }
 
 // The forms of the secrets in the log's records: the host fake narrows each UTF-16 unit to its low
-// byte in the arguments record and to Latin-1, with '?' beyond it, in the others.
+// byte in the arguments record and to Latin-1, with '?' beyond it, in the others. A Latin-1 form
+// that is nothing but the '?' put for units beyond Latin-1 tells nothing of the secret: any other
+// such character reads the same, so it is no form of it.
 std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) {
     std::vector<std::wstring> narrowed;
     for (const std::wstring& form : forms) {
@@ -80,7 +82,12 @@ std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) 
             truncated += static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF);
         }
         narrowed.push_back(truncated);
-        narrowed.push_back(ToLatin1Units(form));
+        const bool allBeyondLatin1 = std::all_of(form.begin(), form.end(), [](wchar_t c) {
+            return static_cast<std::uint32_t>(c) > 0xFF;
+        });
+        if (!allBeyondLatin1) {
+            narrowed.push_back(ToLatin1Units(form));
+        }
     }
     return narrowed;
 }

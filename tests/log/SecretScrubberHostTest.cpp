@@ -57,6 +57,28 @@ TEST_F(SecretScrubberTest, HidesTheNarrowedFormsInNarrowText) {
     EXPECT_FALSE(SecretScrubber::Hides(L"AX ?X B\u0141X ********"));
 }
 
+// A word the code page lacks wholly (U+0633) narrows to its default character, which any other
+// such character narrows to as well: that form tells nothing and stays, so that the record of
+// "\u0159\u0641X" reads "??X" rather than one mask per "?". Its truncation ("3") is hidden, and a
+// "?" that is the word's own is hidden too.
+TEST_F(SecretScrubberTest, TheDefaultCharacterAloneIsNoFormOfAWord) {
+    const struct {
+        const wchar_t* word;
+        const char* text;
+        const char* scrubbed;
+    } cases[] = {
+        {L"\u0633", "\"??X\" ? 3", "\"??X\" ? ********"},  // only its truncation
+        {L"\u0633\u0633", "?? 33", "?? ********"},         // nor a run of them
+        {L"a\u0633", "a? a3", "******** ********"},        // a form with a letter of its own
+        {L"?", "? x", "******** x"},                       // its own "?"
+        {L"?\u0633", "?? ?3", "******** ********"},        // its own "?" within the form
+    };
+    for (const auto& c : cases) {
+        SecretScrubber::Hide({c.word});
+        EXPECT_EQ(Narrow(c.text), c.scrubbed) << c.text;
+    }
+}
+
 TEST_F(SecretScrubberTest, HidingAgainReplacesTheEarlierRunsWords) {
     SecretScrubber::Hide({L"ONE"});
     SecretScrubber::Hide({L"TWO"});
