@@ -143,11 +143,14 @@ void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform&
     }
 }
 
-// The record holds the ERROR line narrowed; the log hides the narrowed forms of the secrets too.
-void CheckErrorsLoggedFirst(const std::wstring& commandLine, const fake::Platform& platform) {
+// Each ERROR line has its record right before it: the model's line, narrowed and scrubbed on
+// its own, with the narrowed forms of the secrets.
+void CheckErrorsLoggedFirst(const std::wstring& commandLine, const model::Outcome& expected,
+                            const fake::Platform& platform) {
     const std::vector<std::wstring> narrowed =
         NarrowedForms(model::HiddenForms(model::HiddenWords(commandLine)));
     const std::vector<fake::Event>& events = platform.events;
+    size_t errors = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const fake::Event& event = events[i];
         if (event.channel != fake::Channel::Debug || !StartsWith(event.text, "ERROR: ")) {
@@ -156,8 +159,11 @@ void CheckErrorsLoggedFirst(const std::wstring& commandLine, const fake::Platfor
         if (i == 0 || events[i - 1].channel != fake::Channel::Log) {
             Fail("ERROR line without its log record before it", event.text);
         }
+        if (errors == expected.errorLines.size()) {
+            Fail("ERROR line the model does not write", event.text);
+        }
         if (FromLatin1(RecordMessage(events[i - 1].text)) !=
-            model::Scrubbed(ToLatin1Units(fake::FromUtf8(event.text)), narrowed)) {
+            model::Scrubbed(ToLatin1Units(expected.errorLines[errors++]), narrowed)) {
             Fail("log record differs from its ERROR line", events[i - 1].text);
         }
     }
@@ -252,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     } else {
         CheckDispatch(fake::Get());
     }
-    CheckErrorsLoggedFirst(commandLine, fake::Get());
+    CheckErrorsLoggedFirst(commandLine, expected, fake::Get());
     CheckNoSecretInClear(commandLine, fake::Get());
     return 0;
 }

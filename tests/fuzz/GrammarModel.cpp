@@ -337,7 +337,10 @@ private:
         return processed.substr(0, kept) + kMask;
     }
 
-    void Error(const std::wstring& text, const std::wstring& word) { Debug(Fill(text, word)); }
+    void Error(const std::wstring& text, const std::wstring& word) {
+        m_outcome.errorLines.push_back(Fill(text, word));
+        Debug(m_outcome.errorLines.back());
+    }
     void Debug(const std::wstring& line) {
         m_outcome.events.push_back("debug: " + fake::ToUtf8(Scrubbed(line, m_forms)));
     }

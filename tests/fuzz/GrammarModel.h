@@ -17,6 +17,9 @@ struct Outcome {
     bool reboot = false;
     // For each word, whether it was read as a licence server name, which its debug line names.
     std::vector<bool> serverNames;
+    // Each ERROR line as Parse words it, before the scrubbing: its record narrows and scrubs it
+    // on its own, so a secret may show there otherwise than on the debug output.
+    std::vector<std::wstring> errorLines;
 };
 
 Outcome Predict(const std::wstring& commandLine);
