@@ -141,10 +141,15 @@ bool Hides(std::wstring_view text) {
 
 std::wstring Scrub(std::wstring_view text) {
     std::wstring scrubbed(text);
-    ScrubWith(wideForms, kWideMask, scrubbed);
+    // Each pass masks at least one word outside the masks, so the passes come to an end.
+    while (ScrubWith(wideForms, kWideMask, scrubbed)) {
+    }
     return scrubbed;
 }
 
-void ScrubNarrow(std::string& text) { ScrubWith(narrowForms, kMask, text); }
+void ScrubNarrow(std::string& text) {
+    while (ScrubWith(narrowForms, kMask, text)) {
+    }
+}
 
 }  // namespace SecretScrubber

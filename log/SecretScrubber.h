@@ -18,7 +18,9 @@ void Hide(const std::vector<std::wstring>& words);
 bool Hides(std::wstring_view text);
 
 // The text with every hidden word that stands on its own (no letter or digit right before or
-// after it) replaced by "********"; a "********" already in the text stays as it is.
+// after it) replaced by "********"; a "********" already in the text stays as it is. A word that
+// stood next to another hidden word ("AB-" in "AB-X") stands on its own once that one is masked:
+// the text is scrubbed again until none is left.
 std::wstring Scrub(std::wstring_view text);
 
 // The same in place for a narrow text, which is copied only when it holds a hidden word: the

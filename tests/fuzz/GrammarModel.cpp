@@ -494,7 +494,9 @@ std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden) {
     return forms;
 }
 
-std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms) {
+namespace {
+
+std::wstring ScrubbedOnce(const std::wstring& text, const std::vector<std::wstring>& forms) {
     std::wstring scrubbed;
     size_t i = 0;
     while (i < text.size()) {
@@ -516,6 +518,17 @@ std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>&
             scrubbed += kMask;
             i += longest;
         }
+    }
+    return scrubbed;
+}
+
+}  // namespace
+
+std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms) {
+    std::wstring scrubbed = text;
+    for (std::wstring last; scrubbed != last;) {
+        last = scrubbed;
+        scrubbed = ScrubbedOnce(last, forms);
     }
     return scrubbed;
 }

@@ -46,7 +46,8 @@ bool StandsAlone(const std::wstring& text, size_t begin, size_t length);
 // The hidden words and their invariant lower-case forms.
 std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden);
 // The text with each of the forms that stands alone replaced by kMask, the longest first; a kMask
-// already there is passed over.
+// already there is passed over. Again until none stands alone: a form next to another one stands
+// alone once that one is masked.
 std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms);
 
 // The program's texts; in the first ones {0} stands for the word they quote.

@@ -39,6 +39,14 @@ TEST_F(SecretScrubberTest, HidesAWordWhereverItStandsOnItsOwn) {
     }
 }
 
+// A word that ends in a character that is no letter stands on its own once the hidden word it
+// touched is masked: it is masked too, rather than left in the clear beside the mask.
+TEST_F(SecretScrubberTest, AWordBesideAMaskedOneIsMaskedToo) {
+    SecretScrubber::Hide({L"ab-", L"X"});
+    EXPECT_EQ(SecretScrubber::Scrub(L"\"ab-X\" ab-Xc"), L"\"****************\" ab-Xc");
+    EXPECT_EQ(Narrow("\"ab-X\" ab-Xc"), "\"****************\" ab-Xc");
+}
+
 // A word made of asterisks must not make the masks already in a text grow.
 TEST_F(SecretScrubberTest, LeavesTheMasksInATextAsTheyAre) {
     SecretScrubber::Hide({L"*"});
