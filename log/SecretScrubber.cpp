@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "Exception.h"
 #include "log/NarrowByTruncation.h"
@@ -37,6 +38,14 @@ struct Forms {
 
 Forms<wchar_t> wideForms;
 Forms<char> narrowForms;
+
+// A code-page form made only of the default character, none of it the word's own '?', stands
+// for characters the code page lacks: it tells nothing of the word, and hiding it would hide
+// every other such character of the log.
+bool OnlyDefaultCharacters(const std::string& narrowed, const std::wstring& word) {
+    return narrowed.find_first_not_of('?') == std::string::npos &&
+           word.find(L'?') == std::wstring::npos;
+}
 
 // Letters and digits, and every character beyond ASCII: a hidden word next to one of them is
 // part of another word.
@@ -114,7 +123,10 @@ void Hide(const std::vector<std::wstring>& words) {
             wideForms.Add(form);
             narrowForms.Add(NarrowByTruncation(form));
             try {
-                narrowForms.Add(platform::NarrowByCodePage(form.c_str()));
+                std::string narrowed = platform::NarrowByCodePage(form.c_str());
+                if (!OnlyDefaultCharacters(narrowed, form)) {
+                    narrowForms.Add(std::move(narrowed));
+                }
             } catch (const Exception&) {
                 // A text the code page refuses cannot reach the log by code page either.
             }
@@ -129,10 +141,15 @@ bool Hides(std::wstring_view text) {
 
 std::wstring Scrub(std::wstring_view text) {
     std::wstring scrubbed(text);
-    ScrubWith(wideForms, kWideMask, scrubbed);
+    // Each pass masks at least one word outside the masks, so the passes come to an end.
+    while (ScrubWith(wideForms, kWideMask, scrubbed)) {
+    }
     return scrubbed;
 }
 
-void ScrubNarrow(std::string& text) { ScrubWith(narrowForms, kMask, text); }
+void ScrubNarrow(std::string& text) {
+    while (ScrubWith(narrowForms, kMask, text)) {
+    }
+}
 
 }  // namespace SecretScrubber

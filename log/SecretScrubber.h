@@ -18,12 +18,15 @@ void Hide(const std::vector<std::wstring>& words);
 bool Hides(std::wstring_view text);
 
 // The text with every hidden word that stands on its own (no letter or digit right before or
-// after it) replaced by "********"; a "********" already in the text stays as it is.
+// after it) replaced by "********"; a "********" already in the text stays as it is. A word that
+// stood next to another hidden word ("AB-" in "AB-X") stands on its own once that one is masked:
+// the text is scrubbed again until none is left.
 std::wstring Scrub(std::wstring_view text);
 
 // The same in place for a narrow text, which is copied only when it holds a hidden word: the
 // hidden words narrowed by truncation (each UTF-16 unit's low 8 bits) and by code page, as the
-// log's records are narrowed.
+// log's records are narrowed. A code-page form that is only the default character '?' for
+// characters the code page lacks is not hidden: it tells nothing of the word.
 void ScrubNarrow(std::string& text);
 
 }  // namespace SecretScrubber

@@ -72,7 +72,9 @@ std::wstring ToLatin1Units(const std::wstring& text) {
 }
 
 // The forms of the secrets in the log's records: the host fake narrows each UTF-16 unit to its low
-// byte in the arguments record and to Latin-1, with '?' beyond it, in the others.
+// byte in the arguments record and to Latin-1, with '?' beyond it, in the others. A Latin-1 form
+// that is nothing but the '?' put for units beyond Latin-1 tells nothing of the secret: any other
+// such character reads the same, so it is no form of it.
 std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) {
     std::vector<std::wstring> narrowed;
     for (const std::wstring& form : forms) {
@@ -81,7 +83,12 @@ std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) 
             truncated += static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF);
         }
         narrowed.push_back(truncated);
-        narrowed.push_back(ToLatin1Units(form));
+        const bool allBeyondLatin1 = std::all_of(form.begin(), form.end(), [](wchar_t c) {
+            return static_cast<std::uint32_t>(c) > 0xFF;
+        });
+        if (!allBeyondLatin1) {
+            narrowed.push_back(ToLatin1Units(form));
+        }
     }
     return narrowed;
 }
@@ -137,11 +144,14 @@ void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform&
     }
 }
 
-// The record holds the ERROR line narrowed; the log hides the narrowed forms of the secrets too.
-void CheckErrorsLoggedFirst(const std::wstring& commandLine, const fake::Platform& platform) {
+// Each ERROR line has its record right before it: the model's line, narrowed and scrubbed on
+// its own, with the narrowed forms of the secrets.
+void CheckErrorsLoggedFirst(const std::wstring& commandLine, const model::Outcome& expected,
+                            const fake::Platform& platform) {
     const std::vector<std::wstring> narrowed =
         NarrowedForms(model::HiddenForms(model::HiddenWords(commandLine)));
     const std::vector<fake::Event>& events = platform.events;
+    size_t errors = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const fake::Event& event = events[i];
         if (event.channel != fake::Channel::Debug || !StartsWith(event.text, "ERROR: ")) {
@@ -150,8 +160,11 @@ void CheckErrorsLoggedFirst(const std::wstring& commandLine, const fake::Platfor
         if (i == 0 || events[i - 1].channel != fake::Channel::Log) {
             Fail("ERROR line without its log record before it", event.text);
         }
+        if (errors == expected.errorLines.size()) {
+            Fail("ERROR line the model does not write", event.text);
+        }
         if (FromLatin1(RecordMessage(events[i - 1].text)) !=
-            model::Scrubbed(ToLatin1Units(fake::FromUtf8(event.text)), narrowed)) {
+            model::Scrubbed(ToLatin1Units(expected.errorLines[errors++]), narrowed)) {
             Fail("log record differs from its ERROR line", events[i - 1].text);
         }
     }
@@ -291,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     } else {
         CheckDispatch(fake::Get());
     }
-    CheckErrorsLoggedFirst(commandLine, fake::Get());
+    CheckErrorsLoggedFirst(commandLine, expected, fake::Get());
     CheckNoSecretInClear(commandLine, fake::Get());
     // The event as the driver chooses it; the exception's text, which may name a hidden word, is
     // its outcome.

@@ -337,7 +337,10 @@ private:
         return processed.substr(0, kept) + kMask;
     }
 
-    void Error(const std::wstring& text, const std::wstring& word) { Debug(Fill(text, word)); }
+    void Error(const std::wstring& text, const std::wstring& word) {
+        m_outcome.errorLines.push_back(Fill(text, word));
+        Debug(m_outcome.errorLines.back());
+    }
     void Debug(const std::wstring& line) {
         m_outcome.events.push_back("debug: " + fake::ToUtf8(Scrubbed(line, m_forms)));
     }
@@ -491,7 +494,9 @@ std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden) {
     return forms;
 }
 
-std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms) {
+namespace {
+
+std::wstring ScrubbedOnce(const std::wstring& text, const std::vector<std::wstring>& forms) {
     std::wstring scrubbed;
     size_t i = 0;
     while (i < text.size()) {
@@ -513,6 +518,17 @@ std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>&
             scrubbed += kMask;
             i += longest;
         }
+    }
+    return scrubbed;
+}
+
+}  // namespace
+
+std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms) {
+    std::wstring scrubbed = text;
+    for (std::wstring last; scrubbed != last;) {
+        last = scrubbed;
+        scrubbed = ScrubbedOnce(last, forms);
     }
     return scrubbed;
 }

@@ -17,6 +17,9 @@ struct Outcome {
     bool reboot = false;
     // For each word, whether it was read as a licence server name, which its debug line names.
     std::vector<bool> serverNames;
+    // Each ERROR line as Parse words it, before the scrubbing: its record narrows and scrubs it
+    // on its own, so a secret may show there otherwise than on the debug output.
+    std::vector<std::wstring> errorLines;
 };
 
 Outcome Predict(const std::wstring& commandLine);
@@ -43,7 +46,8 @@ bool StandsAlone(const std::wstring& text, size_t begin, size_t length);
 // The hidden words and their invariant lower-case forms.
 std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden);
 // The text with each of the forms that stands alone replaced by kMask, the longest first; a kMask
-// already there is passed over.
+// already there is passed over. Again until none stands alone: a form next to another one stands
+// alone once that one is masked.
 std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms);
 
 // The program's texts; in the first ones {0} stands for the word they quote.

@@ -39,6 +39,14 @@ TEST_F(SecretScrubberTest, HidesAWordWhereverItStandsOnItsOwn) {
     }
 }
 
+// A word that ends in a character that is no letter stands on its own once the hidden word it
+// touched is masked: it is masked too, rather than left in the clear beside the mask.
+TEST_F(SecretScrubberTest, AWordBesideAMaskedOneIsMaskedToo) {
+    SecretScrubber::Hide({L"ab-", L"X"});
+    EXPECT_EQ(SecretScrubber::Scrub(L"\"ab-X\" ab-Xc"), L"\"****************\" ab-Xc");
+    EXPECT_EQ(Narrow("\"ab-X\" ab-Xc"), "\"****************\" ab-Xc");
+}
+
 // A word made of asterisks must not make the masks already in a text grow.
 TEST_F(SecretScrubberTest, LeavesTheMasksInATextAsTheyAre) {
     SecretScrubber::Hide({L"*"});
@@ -55,6 +63,28 @@ TEST_F(SecretScrubberTest, HidesTheNarrowedFormsInNarrowText) {
     EXPECT_EQ(SecretScrubber::Scrub(L"AX ?X \u0141X"), L"AX ?X ********");
     EXPECT_TRUE(SecretScrubber::Hides(L"a \u0141X"));
     EXPECT_FALSE(SecretScrubber::Hides(L"AX ?X B\u0141X ********"));
+}
+
+// A word the code page lacks wholly (U+0633) narrows to its default character, which any other
+// such character narrows to as well: that form tells nothing and stays, so that the record of
+// "\u0159\u0641X" reads "??X" rather than one mask per "?". Its truncation ("3") is hidden, and a
+// "?" that is the word's own is hidden too.
+TEST_F(SecretScrubberTest, TheDefaultCharacterAloneIsNoFormOfAWord) {
+    const struct {
+        const wchar_t* word;
+        const char* text;
+        const char* scrubbed;
+    } cases[] = {
+        {L"\u0633", "\"??X\" ? 3", "\"??X\" ? ********"},  // only its truncation
+        {L"\u0633\u0633", "?? 33", "?? ********"},         // nor a run of them
+        {L"a\u0633", "a? a3", "******** ********"},        // a form with a letter of its own
+        {L"?", "? x", "******** x"},                       // its own "?"
+        {L"?\u0633", "?? ?3", "******** ********"},        // its own "?" within the form
+    };
+    for (const auto& c : cases) {
+        SecretScrubber::Hide({c.word});
+        EXPECT_EQ(Narrow(c.text), c.scrubbed) << c.text;
+    }
 }
 
 TEST_F(SecretScrubberTest, HidingAgainReplacesTheEarlierRunsWords) {
