@@ -10,7 +10,7 @@
 
 #include "DeliveryQueue.h"
 #include "ListenOptions.h"
-#include "NamedObjects.h"
+#include "SysObjects.h"
 
 class DebugOutputChannel {
 public:

@@ -1,4 +1,4 @@
-#include "NamedObjects.h"
+#include "SysObjects.h"
 
 namespace {
 
