@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DebugProtocol.h"
+
 namespace viewertest {
 
 namespace {
@@ -148,21 +150,22 @@ WriterRun RunWriter(const wintest::TempDirectory& temp, unsigned count, const st
 }
 
 bool HandOver(const std::wstring& prefix, const std::string& text) {
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, (prefix + L"DBWinMutex").c_str());
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, (prefix + dbwintest::kWritersMutex).c_str());
     const HANDLE buffer =
-        OpenFileMappingW(FILE_MAP_WRITE, FALSE, (prefix + L"DBWIN_BUFFER").c_str());
+        OpenFileMappingW(FILE_MAP_WRITE, FALSE, (prefix + dbwintest::kBuffer).c_str());
     const HANDLE bufferReady =
-        OpenEventW(SYNCHRONIZE, FALSE, (prefix + L"DBWIN_BUFFER_READY").c_str());
+        OpenEventW(SYNCHRONIZE, FALSE, (prefix + dbwintest::kBufferReady).c_str());
     const HANDLE dataReady =
-        OpenEventW(EVENT_MODIFY_STATE, FALSE, (prefix + L"DBWIN_DATA_READY").c_str());
+        OpenEventW(EVENT_MODIFY_STATE, FALSE, (prefix + dbwintest::kDataReady).c_str());
     bool handed = false;
     if (mutex != nullptr && buffer != nullptr && bufferReady != nullptr && dataReady != nullptr &&
         WaitForSingleObject(mutex, kBound) == WAIT_OBJECT_0) {
-        char* view = static_cast<char*>(MapViewOfFile(buffer, FILE_MAP_WRITE, 0, 0, 4096));
+        char* view = static_cast<char*>(
+            MapViewOfFile(buffer, FILE_MAP_WRITE, 0, 0, dbwintest::kBufferBytes));
         if (view != nullptr && WaitForSingleObject(bufferReady, kBound) == WAIT_OBJECT_0) {
             const DWORD processId = GetCurrentProcessId();
-            std::memcpy(view, &processId, sizeof(processId));
-            std::memcpy(view + sizeof(processId), text.c_str(), text.size() + 1);
+            std::memcpy(view, &processId, dbwintest::kIdBytes);
+            std::memcpy(view + dbwintest::kIdBytes, text.c_str(), text.size() + 1);
             SetEvent(dataReady);
             handed = true;
         }

@@ -10,9 +10,10 @@ namespace {
 // FILE and FILE.1 in memory; the rollover is refused while a reader "holds" FILE.
 class FakeFiles : public OutputFiles {
 public:
-    void Append(std::string_view bytes) override {
+    bool Append(std::string_view bytes) override {
         file.append(bytes);
         appends.emplace_back(bytes);
+        return true;
     }
     bool RollOver() override {
         ++rolloversTried;
@@ -23,6 +24,7 @@ public:
         file.clear();
         return true;
     }
+    std::optional<uint64_t> Follow() override { return std::nullopt; }
 
     std::string file;
     std::string older;

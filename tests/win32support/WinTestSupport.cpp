@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "DebugProtocol.h"
+
 namespace wintest {
 namespace {
 
@@ -353,7 +355,7 @@ bool WaitOrEnd(HANDLE process, DWORD timeoutMs) {
 }
 
 bool DebugOutputListenerReady(const std::wstring& prefix) {
-    const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, (prefix + L"DBWIN_BUFFER_READY").c_str());
+    const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, (prefix + dbwintest::kBufferReady).c_str());
     if (event == nullptr) {
         return false;
     }

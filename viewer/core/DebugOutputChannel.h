@@ -2,8 +2,6 @@
 
 // The shared buffer of the debug-output protocol and its two events in one namespace: the
 // session's own names, or the Global\ ones that services and session-0 processes write to.
-#include <windows.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,31 +14,29 @@ class DebugOutputChannel {
 public:
     // Null, with the reason in problem, when an object exists already (another listener) or
     // cannot be created. prefix: L"" or L"Global\\".
-    static std::unique_ptr<DebugOutputChannel> Open(NamedObjects& objects,
-                                                    const std::wstring& prefix,
+    static std::unique_ptr<DebugOutputChannel> Open(const std::wstring& prefix,
                                                     std::wstring& problem);
     ~DebugOutputChannel();
     DebugOutputChannel(const DebugOutputChannel&) = delete;
     DebugOutputChannel& operator=(const DebugOutputChannel&) = delete;
 
     // Signalled when a writer has left a message in the buffer.
-    HANDLE DataReady() const { return m_dataReady; }
+    sys::Handle DataReady() const { return m_dataReady; }
     // Copies the message out of the buffer, with the local time; the buffer stays ours until
     // HandBack.
     TakenMessage Take() const;
     // Lets the writers in: the buffer is free.
-    void HandBack() const { SetEvent(m_bufferReady); }
+    void HandBack() const { sys::Signal(m_bufferReady); }
 
 private:
     DebugOutputChannel() = default;
-    HANDLE m_mapping = nullptr;
-    HANDLE m_dataReady = nullptr;
-    HANDLE m_bufferReady = nullptr;
+    sys::Handle m_mapping = nullptr;
+    sys::Handle m_dataReady = nullptr;
+    sys::Handle m_bufferReady = nullptr;
     const char* m_view = nullptr;
 };
 
 // The session's channel, and with --global the Global\ one too unless they are the same objects
 // (a viewer in session 0); empty, with the reason in problem, when one cannot be had.
 std::vector<std::unique_ptr<DebugOutputChannel>> OpenChannels(const ListenOptions& options,
-                                                              NamedObjects& objects,
                                                               std::wstring& problem);

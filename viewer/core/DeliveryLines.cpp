@@ -20,3 +20,10 @@ std::string DeliveryLines(const Delivery& delivery, bool withTime) {
     }
     return lines;
 }
+
+std::string UnwrittenLines(uint64_t count, const LocalTime& at, bool withTime) {
+    std::string line = withTime ? TimePrefix(at) : std::string();
+    line += "[QMDebugView] " + std::to_string(count) + (count == 1 ? " line" : " lines") +
+            " dropped while the output could not be written\r\n";
+    return line;
+}

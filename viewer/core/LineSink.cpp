@@ -2,25 +2,24 @@
 
 #include "OutputFile.h"
 #include "RollingFile.h"
+#include "SysFiles.h"
 #include "ViewerOutput.h"
 
 namespace {
 
 class StandardOutput : public LineSink {
 public:
-    void Write(std::string_view lines) override {
-        WriteAll(m_output, lines.data(), static_cast<DWORD>(lines.size()));
-    }
+    size_t Write(std::string_view lines) override { return WriteAll(m_output, lines); }
 
 private:
-    const HANDLE m_output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const sys::Handle m_output = sys::StandardOutput();
 };
 
 class FileOutput : public LineSink {
 public:
     FileOutput(std::unique_ptr<OutputFile> file, uint64_t maxSize)
         : m_file(std::move(file)), m_rolling(*m_file, maxSize, m_file->Size()) {}
-    void Write(std::string_view lines) override { m_rolling.Write(lines); }
+    size_t Write(std::string_view lines) override { return m_rolling.Write(lines); }
 
 private:
     std::unique_ptr<OutputFile> m_file;

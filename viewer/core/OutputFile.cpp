@@ -2,51 +2,99 @@
 
 #include "ViewerOutput.h"
 
-namespace {
-
-HANDLE OpenForAppending(const std::wstring& path) {
-    return CreateFileW(path.c_str(), FILE_APPEND_DATA,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-}  // namespace
-
 std::unique_ptr<OutputFile> OutputFile::Open(const std::wstring& path, std::wstring& problem) {
-    const HANDLE file = OpenForAppending(path);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
+    std::uint32_t error = 0;
+    const sys::Handle file = sys::OpenFileToAppend(path, error);
+    if (file == nullptr) {
         problem = L"cannot open " + path + L": " + SystemMessage(error) + L" (error " +
                   std::to_wstring(error) + L")";
         return nullptr;
     }
-    return std::unique_ptr<OutputFile>(new OutputFile(path, file));
+    std::unique_ptr<OutputFile> output(new OutputFile(path));
+    output->Use(file);
+    return output;
 }
 
-OutputFile::~OutputFile() { CloseHandle(m_file); }
+OutputFile::~OutputFile() {
+    if (m_file != nullptr) {
+        sys::Close(m_file);
+    }
+}
+
+void OutputFile::Use(sys::Handle file) {
+    if (m_file != nullptr) {
+        sys::Close(m_file);
+    }
+    m_file = file;
+    sys::FileIdentity identity;
+    m_identity = file != nullptr && sys::IdentifyFile(file, identity)
+                     ? std::optional<sys::FileIdentity>(identity)
+                     : std::nullopt;
+}
 
 uint64_t OutputFile::Size() const {
-    LARGE_INTEGER size = {};
-    return GetFileSizeEx(m_file, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+    uint64_t size = 0;
+    return m_file != nullptr && sys::SizeOfFile(m_file, size) ? size : 0;
 }
 
-void OutputFile::Append(std::string_view bytes) {
-    WriteAll(m_file, bytes.data(), static_cast<DWORD>(bytes.size()));
+bool OutputFile::Append(std::string_view bytes) {
+    if (m_file == nullptr) {
+        return false;
+    }
+    // Where to cut back to: a full disk may take part of the write.
+    uint64_t before = 0;
+    const bool sized = sys::SizeOfFile(m_file, before);
+    std::uint32_t written = 0;
+    std::uint32_t error = 0;
+    if (sys::WriteAtEnd(m_file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), written,
+                        error)) {
+        return true;
+    }
+    if (written != 0 && sized) {
+        sys::TruncateFile(m_file, before);
+    }
+    return false;
 }
 
 bool OutputFile::RollOver() {
+    if (m_file == nullptr) {
+        return false;
+    }
     const std::wstring older = m_path + L".1";
     // Our own handle allows the rename; a reader's handle without delete sharing refuses it.
-    if (!MoveFileExW(m_path.c_str(), older.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!sys::MoveReplacing(m_path, older)) {
         return false;
     }
-    const HANDLE fresh = OpenForAppending(m_path);
-    if (fresh == INVALID_HANDLE_VALUE) {
+    std::uint32_t error = 0;
+    const sys::Handle fresh = sys::OpenFileToAppend(m_path, error);
+    if (fresh == nullptr) {
         // Back again, so that the lines go on into FILE rather than nowhere.
-        MoveFileExW(older.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING);
+        sys::MoveReplacing(older, m_path);
         return false;
     }
-    CloseHandle(m_file);
-    m_file = fresh;
+    Use(fresh);
     return true;
+}
+
+bool OutputFile::StillNamed() const {
+    const sys::Handle named = sys::OpenFileToIdentify(m_path);
+    if (named == nullptr) {
+        return false;
+    }
+    sys::FileIdentity identity;
+    const bool same = sys::IdentifyFile(named, identity) && identity == *m_identity;
+    sys::Close(named);
+    return same;
+}
+
+std::optional<uint64_t> OutputFile::Follow() {
+    // A file whose identity cannot be told is taken to stay FILE.
+    if (m_file != nullptr && (!m_identity || StillNamed())) {
+        return std::nullopt;
+    }
+    // Ours closed first: on Windows a deleted file keeps its name until its last handle closes.
+    Use(nullptr);
+    std::uint32_t error = 0;
+    Use(sys::OpenFileToAppend(m_path, error));
+    return Size();
 }

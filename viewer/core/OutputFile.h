@@ -1,14 +1,15 @@
 #pragma once
 
 // The file behind --output: appended to, shared with readers (type, tail) and with renaming, so
-// that it can become FILE.1 while it is open.
-#include <windows.h>
-
+// that it can become FILE.1 while it is open. Its lines stay whole: a write that stops part-way
+// is cut back. When FILE no longer names it, the next write begins a new FILE.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "RollingFile.h"
+#include "SysFiles.h"
 
 class OutputFile : public OutputFiles {
 public:
@@ -19,11 +20,16 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     uint64_t Size() const;
-    void Append(std::string_view bytes) override;
+    bool Append(std::string_view bytes) override;
     bool RollOver() override;
+    std::optional<uint64_t> Follow() override;
 
 private:
-    OutputFile(const std::wstring& path, HANDLE file) : m_path(path), m_file(file) {}
+    explicit OutputFile(const std::wstring& path) : m_path(path) {}
+    // Takes file as the one written: its identity, to tell whether FILE still names it.
+    void Use(sys::Handle file);
+    bool StillNamed() const;
     const std::wstring m_path;
-    HANDLE m_file;
+    sys::Handle m_file = nullptr;  // none while a new FILE could not be begun
+    std::optional<sys::FileIdentity> m_identity;
 };

@@ -1,23 +1,23 @@
 #include "ProcessNames.h"
 
-#include <vector>
+#include "SysProcesses.h"
 
 namespace {
 
-bool Ended(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
+bool Ended(sys::Handle process) { return sys::HasEnded(process); }
 
 }  // namespace
 
 ProcessNames::~ProcessNames() {
     for (const auto& entry : m_known) {
-        CloseHandle(entry.second.process);
+        sys::Close(entry.second.process);
     }
 }
 
 void ProcessNames::ForgetEnded() {
     for (auto entry = m_known.begin(); entry != m_known.end();) {
         if (Ended(entry->second.process)) {
-            CloseHandle(entry->second.process);
+            sys::Close(entry->second.process);
             entry = m_known.erase(entry);
         } else {
             ++entry;
@@ -25,30 +25,28 @@ void ProcessNames::ForgetEnded() {
     }
 }
 
-std::wstring ProcessNames::NameOf(DWORD processId) {
+std::wstring ProcessNames::NameOf(std::uint32_t processId) {
     const auto known = m_known.find(processId);
     if (known != m_known.end()) {
         // Our handle kept the id from being reused, so the message is still that process's own.
         const std::wstring name = known->second.name;
         if (Ended(known->second.process)) {
-            CloseHandle(known->second.process);
+            sys::Close(known->second.process);
             m_known.erase(known);
         }
         return name;
     }
     // A new writer: the moment to let go of those that have ended since.
     ForgetEnded();
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, processId);
+    const sys::Handle process = sys::OpenProcessToWatch(processId);
     if (process == nullptr) {
         return L"";
     }
-    std::vector<wchar_t> path(32768);
-    DWORD size = static_cast<DWORD>(path.size());
-    if (!QueryFullProcessImageNameW(process, 0, path.data(), &size)) {
-        CloseHandle(process);
+    std::wstring name;
+    if (!sys::ImagePath(process, name)) {
+        sys::Close(process);
         return L"";
     }
-    std::wstring name(path.data(), size);
     const size_t separator = name.find_last_of(L"\\/");
     if (separator != std::wstring::npos) {
         name.erase(0, separator + 1);

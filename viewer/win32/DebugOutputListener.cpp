@@ -1,15 +1,17 @@
 #include "DebugOutputListener.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
 #include "DebugOutputChannel.h"
-#include "DeliveryLines.h"
 #include "DeliveryQueue.h"
+#include "DeliveryWriter.h"
 #include "LineSink.h"
-#include "ProcessNames.h"
+#include "TakeMessages.h"
 #include "ViewerOutput.h"
 
 namespace {
@@ -40,57 +42,12 @@ DWORD RemainingWait(ULONGLONG deadline) {
     return remaining < INFINITE ? static_cast<DWORD>(remaining) : INFINITE - 1;
 }
 
-// One thread per channel: takes each message, hands the buffer back at once and queues the
-// message; never waits for the output. False when waiting failed.
-bool TakeMessages(DebugOutputChannel& channel, HANDLE stop, const std::wstring& process,
-                  DeliveryQueue& queue) {
-    ProcessNames names;
-    // Data ahead of the stop event: a message written before Ctrl+C is still taken.
-    const HANDLE events[] = {channel.DataReady(), stop};
-    channel.HandBack();
-    DWORD woken;
-    while ((woken = WaitForMultipleObjects(2, events, FALSE, INFINITE)) == WAIT_OBJECT_0) {
-        TakenMessage message = channel.Take();
-        // The writer is named before the buffer is handed back: a writer with more to say is still
-        // waiting for it then, whereas one let go first may end before it could be named.
-        const bool shown =
-            process.empty() || CompareStringOrdinal(names.NameOf(message.processId).c_str(), -1,
-                                                    process.c_str(), -1, TRUE) == CSTR_EQUAL;
-        // Writers wait for the buffer only a while (10 s in Wine): hand it back before queueing.
-        channel.HandBack();
-        if (shown) {
-            queue.Push(std::move(message));
-        }
-    }
-    if (woken == WAIT_FAILED) {
-        const DWORD error = GetLastError();
-        fwprintf(stderr, L"QMDebugView: stopped listening: %ls (error %lu)\n",
-                 SystemMessage(error).c_str(), error);
-        SetEvent(stop);
-        return false;
-    }
-    return true;
-}
-
-// Everything queued meanwhile goes out in one write.
-void WriteDeliveries(DeliveryQueue& queue, bool withTime, LineSink& sink) {
-    std::vector<Delivery> batch;
-    std::string lines;
-    while (queue.PopAll(batch)) {
-        lines.clear();
-        for (const Delivery& delivery : batch) {
-            lines += DeliveryLines(delivery, withTime);
-        }
-        sink.Write(lines);
-    }
-}
-
 }  // namespace
 
 int ListenToDebugOutput(const ListenOptions& options) {
     std::wstring problem;
     const std::vector<std::unique_ptr<DebugOutputChannel>> channels =
-        OpenChannels(options, SystemNamedObjects(), problem);
+        OpenChannels(options, problem);
     std::unique_ptr<LineSink> sink;
     if (!channels.empty()) {
         sink = OpenLineSink(options, problem);

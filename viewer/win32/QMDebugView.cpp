@@ -99,7 +99,7 @@ DWORD RunDebugLoop(HANDLE process, HANDLE output) {
                 break;
             case OUTPUT_DEBUG_STRING_EVENT: {
                 const std::string message = ReadDebugString(process, event.u.DebugString);
-                WriteAll(output, message.data(), static_cast<DWORD>(message.size()));
+                WriteAll(output, message);
                 break;
             }
             case EXCEPTION_DEBUG_EVENT:
