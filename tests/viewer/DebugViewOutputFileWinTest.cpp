@@ -1,6 +1,7 @@
 // QMDebugView.exe --listen --output FILE [--max-size BYTES] under Wine: lines appended to FILE as
 // they come, FILE renamed to FILE.1 once it has reached the size, and a reader that holds FILE
-// without delete sharing only delays that.
+// without delete sharing only delays that; a FILE deleted or renamed by someone else is begun
+// anew.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,5 +92,63 @@ TEST_F(ListenerOutputFileTest, FileThatCannotBeOpenedIsRefusedWithExitCode2) {
     // The buffer was given up again: a second listener can have it.
     EXPECT_FALSE(wintest::DebugOutputListenerReady());
 }
+
+enum class TakenAway { Deleted, DeletedBesideWine, Renamed };
+
+struct AwayCase {
+    const char* name;
+    TakenAway how;
+};
+
+void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
+
+class ListenerFileTakenAwayTest : public ListenerOutputFileTest,
+                                  public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(ListenerFileTakenAwayTest, NextLineBeginsANewFileAndTheSizeLimitHoldsThere) {
+    const std::wstring saved = m_temp.File(L"viewer.saved");
+    const std::string big(64, 'b');  // one such line reaches the size alone
+    Listener listener(
+        m_temp, L"--seconds 60 --max-size 64 --output " + wintest::Quoted(m_file) + OursOnly());
+    ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+    OutputDebugStringA("before");
+    ASSERT_TRUE(FileBecomes(Line("before"))) << wintest::ReadFileBytes(m_file);
+    switch (GetParam().how) {
+        case TakenAway::Deleted:
+            if (wintest::UnderWine()) {
+                GTEST_SKIP() << "Wine keeps a file deleted through DeleteFileW under its name, "
+                                "and lets it be opened, until the viewer's handle is closed";
+            }
+            ASSERT_TRUE(DeleteFileW(m_file.c_str())) << GetLastError();
+            break;
+        case TakenAway::DeletedBesideWine:
+            if (!wintest::UnderWine()) {
+                GTEST_SKIP() << "there is no Unix side to delete the file from";
+            }
+            ASSERT_TRUE(wintest::RemoveUnixFile(m_file));
+            break;
+        case TakenAway::Renamed:
+            ASSERT_TRUE(MoveFileW(m_file.c_str(), saved.c_str())) << GetLastError();
+            break;
+    }
+    OutputDebugStringA("after");
+    EXPECT_TRUE(FileBecomes(Line("after"))) << wintest::ReadFileBytes(m_file);
+    OutputDebugStringA(big.c_str());
+    OutputDebugStringA("newest");
+    EXPECT_TRUE(FileBecomes(Line("newest"))) << wintest::ReadFileBytes(m_file);
+    EXPECT_EQ(wintest::ReadFileBytes(m_older), Line("after") + Line(big));
+    EXPECT_EQ(wintest::ReadFileBytes(saved),
+              GetParam().how == TakenAway::Renamed ? Line("before") : "");
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
+    EXPECT_EQ(listener.Finish(), 0u);
+    EXPECT_EQ(listener.Errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ListenerFileTakenAwayTest,
+    ::testing::Values(AwayCase{"Deleted", TakenAway::Deleted},
+                      AwayCase{"DeletedBesideWine", TakenAway::DeletedBesideWine},
+                      AwayCase{"Renamed", TakenAway::Renamed}),
+    [](const ::testing::TestParamInfo<AwayCase>& param) { return param.param.name; });
 
 }  // namespace

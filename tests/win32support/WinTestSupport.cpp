@@ -331,6 +331,16 @@ bool MakeUnixFifo(const std::wstring& path) {
     return listed();
 }
 
+bool RemoveUnixFile(const std::wstring& path) {
+    if (!RunOnUnixFile(L"/bin/rm -f", path)) {
+        return false;
+    }
+    for (DWORD waited = 0; waited < kStuckMs && FileExists(path); waited += 10) {
+        Sleep(10);
+    }
+    return !FileExists(path);
+}
+
 HANDLE StartProcess(const std::wstring& commandLine) {
     std::wstring mutableCommandLine = commandLine;
     STARTUPINFOW startup = {};

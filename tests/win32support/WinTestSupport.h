@@ -128,6 +128,11 @@ bool SetUnixImmutable(const std::wstring& path, bool immutable);
 // not be made.
 bool MakeUnixFifo(const std::wstring& path);
 
+// Under Wine: removes the Unix file behind path (rm, through Wine's start /unix), as someone
+// beside Wine would, whatever handles Windows programs hold to it; waits up to kStuckMs for it to
+// be gone. False when it could not be removed.
+bool RemoveUnixFile(const std::wstring& path);
+
 // Starts commandLine (program first) without waiting for it, without standard handles and without
 // handing it this process's handles. Null when it cannot be started.
 HANDLE StartProcess(const std::wstring& commandLine);
