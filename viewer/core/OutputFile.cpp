@@ -30,6 +30,7 @@ void OutputFile::Use(sys::Handle file) {
     m_identity = file != nullptr && sys::IdentifyFile(file, identity)
                      ? std::optional<sys::FileIdentity>(identity)
                      : std::nullopt;
+    m_size = Size();
 }
 
 uint64_t OutputFile::Size() const {
@@ -41,17 +42,17 @@ bool OutputFile::Append(std::string_view bytes) {
     if (m_file == nullptr) {
         return false;
     }
-    // Where to cut back to: a full disk may take part of the write.
-    uint64_t before = 0;
-    const bool sized = sys::SizeOfFile(m_file, before);
     std::uint32_t written = 0;
     std::uint32_t error = 0;
     if (sys::WriteAtEnd(m_file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), written,
                         error)) {
+        m_size += bytes.size();
         return true;
     }
-    if (written != 0 && sized) {
-        sys::TruncateFile(m_file, before);
+    // A full disk may have taken part of the write: cut back to where it began.
+    uint64_t size = 0;
+    if (written != 0 && sys::SizeOfFile(m_file, size) && size >= written) {
+        sys::TruncateFile(m_file, size - written);
     }
     return false;
 }
@@ -76,7 +77,13 @@ bool OutputFile::RollOver() {
     return true;
 }
 
-bool OutputFile::StillNamed() const {
+bool OutputFile::StillNamed() {
+    // A quick look first, which Wine answers without its server: FILE of the size ours has is
+    // taken to be ours. Only another size, or none, costs the look at its identity.
+    uint64_t namedSize = 0;
+    if (sys::SizeAtPath(m_path, namedSize) && namedSize == m_size) {
+        return true;
+    }
     const sys::Handle named = sys::OpenFileToIdentify(m_path);
     if (named == nullptr) {
         return false;
@@ -84,6 +91,9 @@ bool OutputFile::StillNamed() const {
     sys::FileIdentity identity;
     const bool same = sys::IdentifyFile(named, identity) && identity == *m_identity;
     sys::Close(named);
+    if (same) {
+        m_size = Size();  // someone else wrote to it too
+    }
     return same;
 }
 

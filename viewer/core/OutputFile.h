@@ -28,8 +28,9 @@ private:
     explicit OutputFile(const std::wstring& path) : m_path(path) {}
     // Takes file as the one written: its identity, to tell whether FILE still names it.
     void Use(sys::Handle file);
-    bool StillNamed() const;
+    bool StillNamed();
     const std::wstring m_path;
     sys::Handle m_file = nullptr;  // none while a new FILE could not be begun
     std::optional<sys::FileIdentity> m_identity;
+    uint64_t m_size = 0;  // what it holds, as far as our own writes tell
 };

@@ -28,6 +28,9 @@ struct FileIdentity {
 bool IdentifyFile(Handle file, FileIdentity& identity);
 
 bool SizeOfFile(Handle file, std::uint64_t& size);  // GetFileSizeEx
+// GetFileAttributesExW(path, GetFileExInfoStandard): the size of the file that the path names;
+// false when it names none that can be looked at.
+bool SizeAtPath(const std::wstring& path, std::uint64_t& size);
 // WriteFile at the end of the file (offset 0xFFFFFFFF:0xFFFFFFFF). True when all size bytes were
 // written; written says how many were, also when the write stopped part-way (a full disk).
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,

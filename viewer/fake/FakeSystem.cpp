@@ -447,6 +447,15 @@ bool SizeOfFile(Handle file, std::uint64_t& size) {
     return true;
 }
 
+bool SizeAtPath(const std::wstring& path, std::uint64_t& size) {
+    const auto file = The().files.find(path);
+    if (file == The().files.end()) {
+        return false;
+    }
+    size = file->second->bytes.size();
+    return true;
+}
+
 // As a full Linux disk does under Wine: what fits is written, then the write fails.
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,
                 std::uint32_t& error) {

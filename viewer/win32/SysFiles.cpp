@@ -42,6 +42,15 @@ bool SizeOfFile(Handle file, std::uint64_t& size) {
     return true;
 }
 
+bool SizeAtPath(const std::wstring& path, std::uint64_t& size) {
+    WIN32_FILE_ATTRIBUTE_DATA attributes = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)) {
+        return false;
+    }
+    size = (std::uint64_t{attributes.nFileSizeHigh} << 32) | attributes.nFileSizeLow;
+    return true;
+}
+
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,
                 std::uint32_t& error) {
     OVERLAPPED atEnd = {};
