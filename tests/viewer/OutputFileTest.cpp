@@ -112,6 +112,17 @@ TEST_F(OutputFileTest, ARenamedFileIsLeftAloneAndANewOneBegunWhoseSizeLimitHolds
     EXPECT_EQ(fakesys::Content(kPath), Lines(6, 7));
 }
 
+TEST_F(OutputFileTest, AnotherFileInItsPlaceIsAppendedToAndTheRenamedOneLeftAlone) {
+    Open(0);
+    Write(1);
+    fakesys::Rename(kPath, L"C:\\Logs\\out.saved");
+    // Of the size ours had: only its identity tells it apart.
+    fakesys::Put(kPath, "someone's 18 bytes");
+    Write(2);
+    EXPECT_EQ(fakesys::Content(kPath), "someone's 18 bytes" + Lines(2, 3));
+    EXPECT_EQ(fakesys::Content(L"C:\\Logs\\out.saved"), Lines(1, 2));
+}
+
 TEST_F(OutputFileTest, AFileThatStillHasItsNameIsWrittenOn) {
     Open(0);
     Write(1);

@@ -78,10 +78,13 @@ bool OutputFile::RollOver() {
 }
 
 bool OutputFile::StillNamed() {
-    // A quick look first, which Wine answers without its server: FILE of the size ours has is
-    // taken to be ours. Only another size, or none, costs the look at its identity.
+    // A quick look first, which Wine answers without its server: FILE of the size and creation
+    // time ours has is taken to be ours. Only a difference, or no FILE, costs the look at its
+    // identity.
     uint64_t namedSize = 0;
-    if (sys::SizeAtPath(m_path, namedSize) && namedSize == m_size) {
+    uint64_t created = 0;
+    if (sys::LookAtPath(m_path, namedSize, created) && namedSize == m_size &&
+        created == m_identity->created) {
         return true;
     }
     const sys::Handle named = sys::OpenFileToIdentify(m_path);

@@ -17,10 +17,11 @@ Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error);
 Handle OpenFileToIdentify(const std::wstring& path);
 
 // GetFileInformationByHandle: the volume's serial number and the file's index on it, which name
-// one file however it is renamed.
+// one file however it is renamed; and when it was created (FILETIME).
 struct FileIdentity {
     std::uint32_t volume = 0;
     std::uint64_t index = 0;
+    std::uint64_t created = 0;
     bool operator==(const FileIdentity& other) const {
         return volume == other.volume && index == other.index;
     }
@@ -28,9 +29,9 @@ struct FileIdentity {
 bool IdentifyFile(Handle file, FileIdentity& identity);
 
 bool SizeOfFile(Handle file, std::uint64_t& size);  // GetFileSizeEx
-// GetFileAttributesExW(path, GetFileExInfoStandard): the size of the file that the path names;
-// false when it names none that can be looked at.
-bool SizeAtPath(const std::wstring& path, std::uint64_t& size);
+// GetFileAttributesExW(path, GetFileExInfoStandard): the size and creation time (FILETIME) of the
+// file that the path names; false when it names none that can be looked at.
+bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created);
 // WriteFile at the end of the file (offset 0xFFFFFFFF:0xFFFFFFFF). True when all size bytes were
 // written; written says how many were, also when the write stopped part-way (a full disk).
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,

@@ -28,8 +28,11 @@ struct Process {
     bool ended = false;
 };
 
+// Each file is created at another moment: Windows' tunnelling of creation times (a file made
+// under a name just taken away inheriting its time) is not played.
 struct File {
     std::uint64_t index = 0;
+    std::uint64_t created = 0;
     std::string bytes;
 };
 
@@ -269,6 +272,15 @@ void Rename(const std::wstring& from, const std::wstring& to) {
     Record("renamed " + Narrow(from) + " to " + Narrow(to));
 }
 
+void Put(const std::wstring& path, const std::string& bytes) {
+    auto file = std::make_shared<File>();
+    file->index = The().nextFileIndex++;
+    file->created = 0x01DB5A0000000000 + file->index;
+    file->bytes = bytes;
+    The().files[path] = file;
+    Record("put " + Narrow(path));
+}
+
 size_t FileHandles() {
     return static_cast<size_t>(
         std::count_if(The().handles.begin(), The().handles.end(),
@@ -417,6 +429,7 @@ Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error) {
     if (file == nullptr) {
         file = std::make_shared<File>();
         file->index = The().nextFileIndex++;
+        file->created = 0x01DB5A0000000000 + file->index;
         Record("created " + Narrow(path));
     }
     error = 0;
@@ -435,6 +448,7 @@ bool IdentifyFile(Handle file, FileIdentity& identity) {
     }
     identity.volume = 0x1234ABCD;
     identity.index = entry->file->index;
+    identity.created = entry->file->created;
     return true;
 }
 
@@ -447,12 +461,13 @@ bool SizeOfFile(Handle file, std::uint64_t& size) {
     return true;
 }
 
-bool SizeAtPath(const std::wstring& path, std::uint64_t& size) {
+bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created) {
     const auto file = The().files.find(path);
     if (file == The().files.end()) {
         return false;
     }
     size = file->second->bytes.size();
+    created = file->second->created;
     return true;
 }
 

@@ -49,6 +49,8 @@ std::string Content(const std::wstring& path);  // empty when the path names no 
 // with the newer Windows' delete), or renames it.
 void Delete(const std::wstring& path);
 void Rename(const std::wstring& from, const std::wstring& to);
+// Another program makes a new file of these bytes under the name, replacing what it named.
+void Put(const std::wstring& path, const std::string& bytes);
 // How many handles are open to files.
 size_t FileHandles();
 

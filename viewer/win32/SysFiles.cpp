@@ -30,6 +30,8 @@ bool IdentifyFile(Handle file, FileIdentity& identity) {
     }
     identity.volume = information.dwVolumeSerialNumber;
     identity.index = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    identity.created = (std::uint64_t{information.ftCreationTime.dwHighDateTime} << 32) |
+                       information.ftCreationTime.dwLowDateTime;
     return true;
 }
 
@@ -42,12 +44,14 @@ bool SizeOfFile(Handle file, std::uint64_t& size) {
     return true;
 }
 
-bool SizeAtPath(const std::wstring& path, std::uint64_t& size) {
+bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created) {
     WIN32_FILE_ATTRIBUTE_DATA attributes = {};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)) {
         return false;
     }
     size = (std::uint64_t{attributes.nFileSizeHigh} << 32) | attributes.nFileSizeLow;
+    created = (std::uint64_t{attributes.ftCreationTime.dwHighDateTime} << 32) |
+              attributes.ftCreationTime.dwLowDateTime;
     return true;
 }
 
