@@ -3,7 +3,6 @@
 // as "Data" (QM_SMALL_DISK names it).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "LogRecord.h"
@@ -12,29 +11,6 @@
 namespace {
 
 using wintest::RegistryView;
-
-std::wstring SmallDisk() {
-    wchar_t value[MAX_PATH + 1] = {};
-    const DWORD length = GetEnvironmentVariableW(L"QM_SMALL_DISK", value, MAX_PATH + 1);
-    std::wstring path = length > 0 && length <= MAX_PATH ? value : L"";
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path;
-}
-
-// Writes until the disk refuses; the blocks already taken by other files keep their free tails.
-void FillDisk(const std::wstring& path) {
-    const HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
-    const std::string block(4096, 'f');
-    DWORD written = 0;
-    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
-           written == block.size()) {
-    }
-    while (WriteFile(file, "f", 1, &written, nullptr) && written == 1) {
-    }
-    CloseHandle(file);
-}
 
 void RunProbe(const std::string& message) {
     const wintest::ProcessResult probe =
@@ -52,7 +28,7 @@ struct Cleanup {
 };
 
 TEST(LogFullDiskTest, RecordThatDoesNotFitLeavesNoFragmentForTheNextRecord) {
-    const std::wstring disk = SmallDisk();
+    const std::wstring disk = wintest::SmallDisk();
     if (disk.empty() || !wintest::FileExists(disk + L"\\.small-disk")) {
         GTEST_SKIP() << "no small file system mounted at QM_SMALL_DISK (\"" << wintest::ToUtf8(disk)
                      << "\"): mounting a tmpfs needs root";
@@ -62,7 +38,7 @@ TEST(LogFullDiskTest, RecordThatDoesNotFitLeavesNoFragmentForTheNextRecord) {
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", disk);
     const std::wstring log = disk + L"\\Legacy.log";
     wintest::WriteFileBytes(log, "old\r\n");
-    FillDisk(disk + L"\\filler.bin");
+    wintest::FillDisk(disk + L"\\filler.bin");
 
     // Larger than the room left in the log's own block, so the write stops part-way.
     RunProbe(std::string(6000, 'a'));

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -329,6 +330,28 @@ bool MakeUnixFifo(const std::wstring& path) {
         Sleep(10);
     }
     return listed();
+}
+
+std::wstring SmallDisk() {
+    wchar_t value[MAX_PATH + 1] = {};
+    const DWORD length = GetEnvironmentVariableW(L"QM_SMALL_DISK", value, MAX_PATH + 1);
+    std::wstring path = length > 0 && length <= MAX_PATH ? value : L"";
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+void FillDisk(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    const std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+           written == block.size()) {
+    }
+    while (WriteFile(file, "f", 1, &written, nullptr) && written == 1) {
+    }
+    CloseHandle(file);
 }
 
 bool RemoveUnixFile(const std::wstring& path) {
