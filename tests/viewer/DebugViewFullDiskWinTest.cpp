@@ -56,22 +56,31 @@ TEST(ListenerFullDiskTest, EveryLineStaysWholeAndTheMissingOnesAreCounted) {
     ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
 
-    // "before", the lines 1 to k whole and in order, the count of the 100 - k others, "after".
+    // "before", the lines 1 to k whole and in order, the count of the n lines after them that
+    // could not be written, the lines k + n + 1 to 100 that came once there was room, "after".
     const std::vector<std::string> lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(file));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front(), ours + "before");
     EXPECT_EQ(lines.back(), ours + "after");
-    size_t written = 0;
-    for (size_t i = 1; i + 2 < lines.size(); ++i) {
+    const std::string count = "[QMDebugView] ";
+    const std::string countEnd = " lines dropped while the output could not be written";
+    int next = 1;
+    int counts = 0;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind(count, 0) == 0 && line.size() > count.size() + countEnd.size() &&
+            line.compare(line.size() - countEnd.size(), countEnd.size(), countEnd) == 0) {
+            EXPECT_GT(next, 1) << "nothing was written before the disk was full";
+            next += std::stoi(line.substr(count.size()));
+            ++counts;
+            continue;
+        }
         char text[16];
-        std::snprintf(text, sizeof(text), "T00-%06zu ", i);
-        EXPECT_EQ(lines[i], ours + text + padding);
-        ++written;
+        std::snprintf(text, sizeof(text), "T00-%06d ", next++);
+        EXPECT_EQ(line, ours + text + padding);
     }
-    EXPECT_GT(written, 0u);
-    EXPECT_LT(written, 100u);
-    EXPECT_EQ(lines[lines.size() - 2], "[QMDebugView] " + std::to_string(100 - written) +
-                                           " lines dropped while the output could not be written");
+    EXPECT_EQ(next, 101);
+    EXPECT_EQ(counts, 1);
 }
 
 }  // namespace
