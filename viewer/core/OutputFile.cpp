@@ -78,9 +78,9 @@ bool OutputFile::RollOver() {
 }
 
 bool OutputFile::StillNamed() {
-    // A quick look first, which Wine answers without its server: FILE of the size and creation
-    // time ours has is taken to be ours. Only a difference, or no FILE, costs the look at its
-    // identity.
+    // A quick look first, one call where the identity takes three: FILE of the size and
+    // creation time ours has is taken to be ours. Only a difference, or no FILE, costs the look
+    // at its identity.
     uint64_t namedSize = 0;
     uint64_t created = 0;
     if (sys::LookAtPath(m_path, namedSize, created) && namedSize == m_size &&
