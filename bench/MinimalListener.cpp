@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DebugProtocol.h"
+
 namespace {
 
 HANDLE s_stop = nullptr;
@@ -18,11 +20,12 @@ BOOL WINAPI Stop(DWORD) {
 }  // namespace
 
 int wmain() {
-    const HANDLE mapping =
-        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, L"DBWIN_BUFFER");
-    const HANDLE dataReady = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_DATA_READY");
-    const HANDLE bufferReady = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_BUFFER_READY");
-    const char* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 4096));
+    const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                              dbwintest::kBufferBytes, dbwintest::kBuffer);
+    const HANDLE dataReady = CreateEventW(nullptr, FALSE, FALSE, dbwintest::kDataReady);
+    const HANDLE bufferReady = CreateEventW(nullptr, FALSE, FALSE, dbwintest::kBufferReady);
+    const char* view = static_cast<const char*>(
+        MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, dbwintest::kBufferBytes));
     s_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (view == nullptr || dataReady == nullptr || bufferReady == nullptr || s_stop == nullptr) {
         fprintf(stderr, "MinimalListener: cannot listen (error %lu)\n", GetLastError());
@@ -32,16 +35,17 @@ int wmain() {
     const HANDLE events[] = {dataReady, s_stop};
     unsigned long taken = 0;
     unsigned long long bytes = 0;
-    char copy[4096] = {};
+    char copy[dbwintest::kBufferBytes] = {};
     SetEvent(bufferReady);
     while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0) {
-        std::memcpy(copy, view, sizeof(DWORD));
-        const size_t length = strnlen(view + sizeof(DWORD), 4092);
-        std::memcpy(copy + sizeof(DWORD), view + sizeof(DWORD), length);
+        std::memcpy(copy, view, dbwintest::kIdBytes);
+        const char* text = view + dbwintest::kIdBytes;
+        const size_t length = strnlen(text, dbwintest::kTextWithZeroBytes);
+        std::memcpy(copy + dbwintest::kIdBytes, text, length);
         SetEvent(bufferReady);
         ++taken;
         // Read back, so that the compiler keeps the copy the viewer also makes.
-        bytes += static_cast<unsigned char>(copy[sizeof(DWORD) + length / 2]) + length;
+        bytes += static_cast<unsigned char>(copy[dbwintest::kIdBytes + length / 2]) + length;
     }
     printf("%lu %llu\n", taken, bytes);
     return 0;

@@ -3,16 +3,15 @@
 #   entry/ -> commandline/ -> log/ -> platform/ -> exception/, text/ (the lowest layer)
 # A layer includes only its own folder and those below it; platform/ alone also reaches the
 # licensing library's headers (standins/licensing/include), for which the maker's take their place.
-# The stand-ins include only themselves and the lowest layer. The viewer (any folder named viewer/,
-# or tools/debugview/ where it used to live) includes nothing of entry/, commandline/ or log/, and
-# its portable core (viewer/core/) no windows.h. An include that resolves to no file is an error,
-# so that a new include path cannot hide an arrow.
+# The stand-ins include only themselves and the lowest layer. The viewer (viewer/) includes nothing
+# of entry/, commandline/ or log/, and its portable core (viewer/core/) no windows.h. An include
+# that resolves to no file is an error, so that a new include path cannot hide an arrow.
 set -u
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$root" || exit 2
 # Where the build puts headers on the include path, besides the root and the including folder.
 include_dirs="exception text platform/fake platform/win32 standins/licensing/include
-              standins/licensing/src tools/debugview"
+              standins/licensing/src viewer/core viewer/fake viewer/win32"
 # Headers that the build generates, beside the folder whose source they come from: the message
 # compiler's header of entry/'s message table.
 generated="entry/QMLicenseCmdEvents.h"
@@ -34,7 +33,7 @@ resolve() {
 # (the tests, which may include anything).
 layer() {
     case /$1 in
-    */viewer/* | /tools/debugview/*) echo viewer ;;
+    /viewer/*) echo viewer ;;
     /entry/*) echo entry ;;
     /commandline/*) echo commandline ;;
     /log/*) echo log ;;
@@ -63,9 +62,7 @@ fail() {
     failed=1
 }
 
-files=$(find entry commandline log platform exception text standins tools/debugview \
-             $(find . \( -path ./build -o -path ./.git -o -path ./tests -o -path ./bench \) -prune \
-                    -o -type d -name viewer -printf '%P\n') \
+files=$(find entry commandline log platform exception text standins viewer \
              -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) 2>/dev/null | sort -u)
 for file in $files; do
     from=$(layer "$file")

@@ -1,5 +1,7 @@
 #include "platform/DebugOutput.h"
 
+#include "platform/DebugOutputProtocol.h"
+
 #include <windows.h>
 
 #include <sddl.h>
@@ -12,8 +14,8 @@
 namespace platform {
 namespace {
 
-constexpr DWORD kBufferSize = 4096;  // the process id, then at most 4091 bytes and a zero
-constexpr size_t kMaxTextBytes = kBufferSize - sizeof(DWORD) - 1;
+static_assert(dbwin::kProcessIdSize == sizeof(DWORD));
+constexpr size_t kMaxTextBytes = dbwin::kMaxTextBytes;
 
 class Handle {
 public:
@@ -51,7 +53,7 @@ private:
 // SYNCHRONIZE, all that other writers may grant; made here, it grants that to every process of
 // the session, as the system's own writers make it.
 HANDLE OpenWritersMutex() {
-    HANDLE mutex = ::OpenMutexW(SYNCHRONIZE, FALSE, L"DBWinMutex");
+    HANDLE mutex = ::OpenMutexW(SYNCHRONIZE, FALSE, dbwin::kWritersMutex);
     if (mutex != nullptr) {
         return mutex;
     }
@@ -62,7 +64,7 @@ HANDLE OpenWritersMutex() {
         return nullptr;
     }
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
-    mutex = ::CreateMutexW(&attributes, FALSE, L"DBWinMutex");
+    mutex = ::CreateMutexW(&attributes, FALSE, dbwin::kWritersMutex);
     ::LocalFree(descriptor);
     return mutex;
 }
@@ -107,13 +109,13 @@ void WriteDebugLineToDebugger(const std::wstring& text) {
 ListenerOffer OfferDebugLineToListener(const std::wstring& text,
                                        std::uint32_t timeoutMilliseconds) {
     const Stopwatch stopwatch;
-    const Handle mapping(::OpenFileMappingW(FILE_MAP_WRITE, FALSE, L"DBWIN_BUFFER"));
+    const Handle mapping(::OpenFileMappingW(FILE_MAP_WRITE, FALSE, dbwin::kBuffer));
     if (mapping.Get() == nullptr) {
         return {ListenerHandOver::NoListener, stopwatch.Elapsed()};
     }
     const View buffer(mapping.Get());
-    const Handle bufferReady(::OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY"));
-    const Handle dataReady(::OpenEventW(EVENT_MODIFY_STATE, FALSE, L"DBWIN_DATA_READY"));
+    const Handle bufferReady(::OpenEventW(SYNCHRONIZE, FALSE, dbwin::kBufferReady));
+    const Handle dataReady(::OpenEventW(EVENT_MODIFY_STATE, FALSE, dbwin::kDataReady));
     const Handle writers(OpenWritersMutex());
     if (buffer.Get() == nullptr || bufferReady.Get() == nullptr || dataReady.Get() == nullptr ||
         writers.Get() == nullptr) {

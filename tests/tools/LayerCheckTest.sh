@@ -10,12 +10,10 @@ fail() { echo "FAILED: $*"; failed=1; }
 
 copy() {
     rm -rf "$scratch/tree"
-    mkdir -p "$scratch/tree/tools"
-    for dir in entry commandline log platform exception text standins; do
+    mkdir -p "$scratch/tree"
+    for dir in entry commandline log platform exception text standins viewer; do
         cp -R "$root/$dir" "$scratch/tree/$dir"
     done
-    [ -d "$root/tools/debugview" ] && cp -R "$root/tools/debugview" "$scratch/tree/tools/debugview"
-    [ -d "$root/viewer" ] && cp -R "$root/viewer" "$scratch/tree/viewer"
     mkdir -p "$scratch/tree/viewer/core"
     echo '#include <string>' >"$scratch/tree/viewer/core/Portable.cpp"
     echo '#include "platform/File.h"' >"$scratch/tree/viewer/Listener.cpp"

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstring>
 
+#include "DebugProtocol.h"
+
 namespace wintest {
 namespace {
 
-constexpr DWORD kBufferSize = 4096;  // the writer's process id, then a zero-terminated message
+constexpr DWORD kBufferSize = dbwintest::kBufferBytes;
 
 // Created here, not found: an object that existed already belongs to another listener.
 HANDLE CreatedAnew(HANDLE object) {
@@ -24,11 +26,11 @@ TestDebugListener::TestDebugListener(DWORD stalledFor) {
     // The BUFFER_READY event last: once it exists, writers find everything.
     SetLastError(ERROR_SUCCESS);
     m_mapping = CreatedAnew(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                               kBufferSize, L"DBWIN_BUFFER"));
+                                               kBufferSize, dbwintest::kBuffer));
     SetLastError(ERROR_SUCCESS);
-    m_dataReady = CreatedAnew(CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_DATA_READY"));
+    m_dataReady = CreatedAnew(CreateEventW(nullptr, FALSE, FALSE, dbwintest::kDataReady));
     SetLastError(ERROR_SUCCESS);
-    m_bufferReady = CreatedAnew(CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_BUFFER_READY"));
+    m_bufferReady = CreatedAnew(CreateEventW(nullptr, FALSE, FALSE, dbwintest::kBufferReady));
     m_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (m_mapping != nullptr) {
         m_view =

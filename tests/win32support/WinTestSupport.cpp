@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <stdexcept>
+
+#include "DebugProtocol.h"
 
 namespace wintest {
 namespace {
@@ -362,6 +365,38 @@ UnixFifo::~UnixFifo() {
     }
 }
 
+std::wstring SmallDisk() {
+    wchar_t value[MAX_PATH + 1] = {};
+    const DWORD length = GetEnvironmentVariableW(L"QM_SMALL_DISK", value, MAX_PATH + 1);
+    std::wstring path = length > 0 && length <= MAX_PATH ? value : L"";
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+void FillDisk(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    const std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+           written == block.size()) {
+    }
+    while (WriteFile(file, "f", 1, &written, nullptr) && written == 1) {
+    }
+    CloseHandle(file);
+}
+
+bool RemoveUnixFile(const std::wstring& path) {
+    if (!RunOnUnixFile(L"/bin/rm -f", path)) {
+        return false;
+    }
+    for (DWORD waited = 0; waited < kStuckMs && FileExists(path); waited += 10) {
+        Sleep(10);
+    }
+    return !FileExists(path);
+}
+
 HANDLE StartProcess(const std::wstring& commandLine) {
     std::wstring mutableCommandLine = commandLine;
     STARTUPINFOW startup = {};
@@ -386,7 +421,7 @@ bool WaitOrEnd(HANDLE process, DWORD timeoutMs) {
 }
 
 bool DebugOutputListenerReady(const std::wstring& prefix) {
-    const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, (prefix + L"DBWIN_BUFFER_READY").c_str());
+    const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, (prefix + dbwintest::kBufferReady).c_str());
     if (event == nullptr) {
         return false;
     }

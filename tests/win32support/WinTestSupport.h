@@ -150,6 +150,18 @@ private:
 // Whether a search finds path: Wine's GetFileAttributesW fails on a FIFO.
 bool Listed(const std::wstring& path);
 
+// The small file system that the ctest fixture small_disk mounts, as QM_SMALL_DISK names it; empty
+// when it is not named. It holds the file .small-disk when it is mounted.
+std::wstring SmallDisk();
+// Writes a new file at path until the disk refuses; the blocks already taken by other files keep
+// their free tails.
+void FillDisk(const std::wstring& path);
+
+// Under Wine: removes the Unix file behind path (rm, through Wine's start /unix), as someone
+// beside Wine would, whatever handles Windows programs hold to it; waits up to kStuckMs for it to
+// be gone. False when it could not be removed.
+bool RemoveUnixFile(const std::wstring& path);
+
 // Starts commandLine (program first) without waiting for it, without standard handles and without
 // handing it this process's handles. Null when it cannot be started.
 HANDLE StartProcess(const std::wstring& commandLine);

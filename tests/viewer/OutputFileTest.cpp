@@ -1,0 +1,135 @@
+// The --output file over the fake of its thin calls: every line in it stays whole when the disk
+// fills, the lines that could not be written are reported once it has room again, and a FILE
+// that someone deletes or renames is begun anew at the next write, its size limit holding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DeliveryWriter.h"
+#include "FakeSystem.h"
+#include "LineSink.h"
+
+namespace {
+
+const std::wstring kPath = L"C:\\Logs\\out.log";
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { fakesys::Reset(); }
+
+    void Open(uint64_t maxSize = 0, bool withTime = false) {
+        ListenOptions options;
+        options.output = kPath;
+        options.maxSize = maxSize;
+        std::wstring problem;
+        m_sink = OpenLineSink(options, problem);
+        ASSERT_NE(m_sink, nullptr) << std::string(problem.begin(), problem.end());
+        m_writer = std::make_unique<DeliveryWriter>(*m_sink, withTime);
+    }
+
+    // Message number, one batch: "[272] T00-0000NN" (18 bytes with CR LF), taken at .NNN.
+    void Write(int number) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "T00-%06d", number);
+        std::vector<Delivery> batch;
+        batch.push_back(Delivery{
+            0, LocalTime{},
+            TakenMessage{272, text,
+                         LocalTime{2026, 12, 30, 10, 42, 7, static_cast<uint16_t>(number)}}});
+        m_writer->Write(batch);
+    }
+
+    static std::string Lines(int from, int to) {
+        std::string lines;
+        for (int number = from; number < to; ++number) {
+            char line[32];
+            std::snprintf(line, sizeof(line), "[272] T00-%06d\r\n", number);
+            lines += line;
+        }
+        return lines;
+    }
+
+    void TearDown() override {
+        m_writer.reset();
+        m_sink.reset();
+        EXPECT_EQ(fakesys::FileHandles(), 0u);  // none left open
+    }
+
+    std::unique_ptr<LineSink> m_sink;
+    std::unique_ptr<DeliveryWriter> m_writer;
+};
+
+TEST_F(OutputFileTest, OnAFullDiskEveryLineStaysWholeAndTheLostOnesAreCountedOnceThereIsRoom) {
+    Open();
+    fakesys::SetFreeSpace(1000);  // 55 lines of 18 bytes and 10 bytes more
+    for (int number = 0; number < 100; ++number) {
+        Write(number);
+    }
+    EXPECT_EQ(fakesys::Content(kPath), Lines(0, 55));
+    fakesys::SetFreeSpace(1000);
+    Write(100);
+    EXPECT_EQ(fakesys::Content(kPath),
+              Lines(0, 55) +
+                  "[QMDebugView] 45 lines dropped while the output could not be written\r\n" +
+                  Lines(100, 101));
+}
+
+TEST_F(OutputFileTest, ACountThatCouldNotBeWrittenEitherGoesOnAndCarriesTheFirstLostTime) {
+    Open(0, true);
+    fakesys::SetFreeSpace(0);
+    Write(1);
+    Write(2);                   // the count of 1 and this line: neither fits
+    fakesys::SetFreeSpace(80);  // part of the count and the line after it: cut back
+    Write(3);
+    EXPECT_EQ(fakesys::Content(kPath), "");
+    fakesys::SetFreeSpace(1000);
+    Write(4);
+    EXPECT_EQ(fakesys::Content(kPath),
+              "2026-12-30 10:42:07.001 [QMDebugView] 3 lines dropped while the output could not "
+              "be written\r\n"
+              "2026-12-30 10:42:07.004 [272] T00-000004\r\n");
+}
+
+TEST_F(OutputFileTest, ADeletedFileIsBegunAnewAtTheNextWrite) {
+    Open();
+    Write(1);
+    fakesys::Delete(kPath);
+    Write(2);
+    Write(3);
+    EXPECT_EQ(fakesys::Content(kPath), Lines(2, 4));
+}
+
+TEST_F(OutputFileTest, ARenamedFileIsLeftAloneAndANewOneBegunWhoseSizeLimitHolds) {
+    Open(36);  // two lines
+    Write(1);
+    fakesys::Rename(kPath, L"C:\\Logs\\out.saved");
+    for (int number = 2; number < 7; ++number) {
+        Write(number);
+    }
+    EXPECT_EQ(fakesys::Content(L"C:\\Logs\\out.saved"), Lines(1, 2));
+    EXPECT_EQ(fakesys::Content(kPath + L".1"), Lines(4, 6));
+    EXPECT_EQ(fakesys::Content(kPath), Lines(6, 7));
+}
+
+TEST_F(OutputFileTest, AnotherFileInItsPlaceIsAppendedToAndTheRenamedOneLeftAlone) {
+    Open(0);
+    Write(1);
+    fakesys::Rename(kPath, L"C:\\Logs\\out.saved");
+    // Of the size ours had: only its identity tells it apart.
+    fakesys::Put(kPath, "someone's 18 bytes");
+    Write(2);
+    EXPECT_EQ(fakesys::Content(kPath), "someone's 18 bytes" + Lines(2, 3));
+    EXPECT_EQ(fakesys::Content(L"C:\\Logs\\out.saved"), Lines(1, 2));
+}
+
+TEST_F(OutputFileTest, AFileThatStillHasItsNameIsWrittenOn) {
+    Open(0);
+    Write(1);
+    fakesys::Rename(kPath, L"C:\\Logs\\elsewhere.log");
+    fakesys::Rename(L"C:\\Logs\\elsewhere.log", kPath);  // back before the next write
+    Write(2);
+    EXPECT_EQ(fakesys::Content(kPath), Lines(1, 3));
+}
+
+}  // namespace

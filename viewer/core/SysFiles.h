@@ -1,0 +1,47 @@
+#pragma once
+
+// The thin calls through which the listener writes its output (see SysObjects.h).
+#include <cstdint>
+#include <string>
+
+#include "SysObjects.h"
+
+namespace sys {
+
+// CreateFileW(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE |
+// FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr): readers may read it,
+// and it may be renamed or deleted while open. Null with the error.
+Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error);
+// CreateFileW(path, FILE_READ_ATTRIBUTES, all sharing, nullptr, OPEN_EXISTING, 0, nullptr): null
+// when the path names no file that can be opened.
+Handle OpenFileToIdentify(const std::wstring& path);
+
+// GetFileInformationByHandle: the volume's serial number and the file's index on it, which name
+// one file however it is renamed; and when it was created (FILETIME).
+struct FileIdentity {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    std::uint64_t created = 0;
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && index == other.index;
+    }
+};
+bool IdentifyFile(Handle file, FileIdentity& identity);
+
+bool SizeOfFile(Handle file, std::uint64_t& size);  // GetFileSizeEx
+// GetFileAttributesExW(path, GetFileExInfoStandard): the size and creation time (FILETIME) of the
+// file that the path names; false when it names none that can be looked at.
+bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created);
+// WriteFile at the end of the file (offset 0xFFFFFFFF:0xFFFFFFFF). True when all size bytes were
+// written; written says how many were, also when the write stopped part-way (a full disk).
+bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,
+                std::uint32_t& error);
+bool TruncateFile(Handle file, std::uint64_t size);  // SetFilePointerEx to size, SetEndOfFile
+// MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING)
+bool MoveReplacing(const std::wstring& from, const std::wstring& to);
+
+Handle StandardOutput();  // GetStdHandle(STD_OUTPUT_HANDLE)
+// WriteFile(handle, data, size, &written, nullptr): false when refused.
+bool WriteSome(Handle handle, const char* data, std::uint32_t size, std::uint32_t& written);
+
+}  // namespace sys

@@ -1,0 +1,529 @@
+#include "FakeSystem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "SysFiles.h"
+#include "SysProcesses.h"
+#include "SysTime.h"
+#include "platform/DebugOutputProtocol.h"
+
+namespace {
+
+struct Object {
+    enum Kind { Mapping, Event } kind = Event;
+    std::wstring name;  // as the namespace knows it, empty for an unnamed one
+    bool signalled = false;
+    bool manualReset = false;
+    std::vector<char> memory;
+};
+
+struct Process {
+    std::uint32_t id = 0;
+    std::wstring image;
+    bool ended = false;
+};
+
+// Each file is created at another moment: Windows' tunnelling of creation times (a file made
+// under a name just taken away inheriting its time) is not played.
+struct File {
+    std::uint64_t index = 0;
+    std::uint64_t created = 0;
+    std::string bytes;
+};
+
+struct Writer {
+    std::uint32_t id;
+    std::wstring prefix;
+    std::deque<std::string> messages;
+};
+
+// What a handle refers to: one of them.
+struct Entry {
+    std::shared_ptr<Object> object;
+    std::shared_ptr<Process> process;
+    std::shared_ptr<File> file;
+};
+
+struct System {
+    std::uint32_t session = 1;
+    std::map<std::wstring, std::weak_ptr<Object>> names;
+    std::map<std::wstring, std::uint32_t> heldByAnother;
+    std::vector<std::shared_ptr<Object>> othersObjects;
+    std::vector<std::wstring> asked;
+    sys::Handle idleEvent = nullptr;
+    std::map<std::uint32_t, std::shared_ptr<Process>> running;
+    std::map<std::uint32_t, std::weak_ptr<Process>> processes;
+    std::deque<Writer> writers;
+    std::map<std::wstring, std::shared_ptr<File>> files;
+    std::uint64_t capacity = std::uint64_t{1} << 40;  // of the volume, the files included
+    std::uint64_t nextFileIndex = 1;
+    std::map<std::uintptr_t, Entry> handles;
+    std::uintptr_t nextHandle = 0x100;
+    std::string standardOutput;
+    std::uint16_t millisecond = 0;
+    std::vector<std::string> transcript;
+};
+
+System& The() {
+    static System system;
+    return system;
+}
+
+constexpr std::uintptr_t kStandardOutput = 0x10;
+
+std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (const wchar_t c : text) {
+        narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return narrow;
+}
+
+void Record(const std::string& line) { The().transcript.push_back(line); }
+
+sys::Handle NewHandle(Entry entry) {
+    const std::uintptr_t value = The().nextHandle++;
+    The().handles[value] = std::move(entry);
+    return reinterpret_cast<sys::Handle>(value);
+}
+
+Entry* Find(sys::Handle handle) {
+    const auto found = The().handles.find(reinterpret_cast<std::uintptr_t>(handle));
+    return found == The().handles.end() ? nullptr : &found->second;
+}
+
+// In session 0 the Global\ namespace is the session's own.
+std::wstring InNamespace(const std::wstring& name) {
+    const std::wstring global = dbwin::kGlobalPrefix;
+    if (The().session == 0 && name.rfind(global, 0) == 0) {
+        return name.substr(global.size());
+    }
+    return name;
+}
+
+sys::Handle CreateNamed(const std::wstring& name, Object::Kind kind, std::uint32_t size,
+                        std::uint32_t& error) {
+    The().asked.push_back(name);
+    const std::wstring key = InNamespace(name);
+    const auto refused = The().heldByAnother.find(key);
+    if (refused != The().heldByAnother.end() && refused->second != sys::kErrorAlreadyExists) {
+        error = refused->second;
+        return nullptr;
+    }
+    const auto known = The().names.find(key);
+    if (known != The().names.end()) {
+        if (const std::shared_ptr<Object> existing = known->second.lock()) {
+            error = sys::kErrorAlreadyExists;
+            return NewHandle(Entry{existing, nullptr, nullptr});
+        }
+    }
+    auto object = std::make_shared<Object>();
+    object->kind = kind;
+    object->name = key;
+    object->memory.assign(size, '\0');
+    The().names[key] = object;
+    error = 0;
+    return NewHandle(Entry{object, nullptr, nullptr});
+}
+
+std::shared_ptr<Object> Named(const std::wstring& name) {
+    const auto known = The().names.find(name);
+    return known == The().names.end() ? nullptr : known->second.lock();
+}
+
+void EndWriter(std::uint32_t id) {
+    Record("ends " + std::to_string(id));
+    fakesys::EndProcess(id);
+}
+
+// The buffer of a namespace is free: the first writer there takes it, as OutputDebugString
+// does once it has the writers' mutex.
+void LetAWriterIn(const std::wstring& prefix) {
+    const std::shared_ptr<Object> ready = Named(InNamespace(prefix + dbwin::kBufferReady));
+    const std::shared_ptr<Object> data = Named(InNamespace(prefix + dbwin::kDataReady));
+    const std::shared_ptr<Object> buffer = Named(InNamespace(prefix + dbwin::kBuffer));
+    auto writer = std::find_if(The().writers.begin(), The().writers.end(), [&](const Writer& w) {
+        return InNamespace(w.prefix) == InNamespace(prefix);
+    });
+    if (ready == nullptr || data == nullptr || buffer == nullptr || !ready->signalled ||
+        writer == The().writers.end()) {
+        return;
+    }
+    ready->signalled = false;
+    const std::string text = writer->messages.front().substr(0, dbwin::kMaxTextBytes);
+    writer->messages.pop_front();
+    std::memcpy(buffer->memory.data(), &writer->id, dbwin::kProcessIdSize);
+    std::memcpy(buffer->memory.data() + dbwin::kProcessIdSize, text.c_str(), text.size() + 1);
+    data->signalled = true;
+    Record("writes " + std::to_string(writer->id) + ": " + text);
+    if (writer->messages.empty()) {
+        const std::uint32_t id = writer->id;
+        The().writers.erase(writer);
+        EndWriter(id);
+    }
+}
+
+bool TakeSignal(sys::Handle handle) {
+    Entry* entry = Find(handle);
+    if (entry == nullptr || entry->object == nullptr || !entry->object->signalled) {
+        return false;
+    }
+    if (!entry->object->manualReset) {
+        entry->object->signalled = false;
+    }
+    return true;
+}
+
+std::uint64_t UsedSpace() {
+    std::set<const File*> seen;
+    std::uint64_t used = 0;
+    const auto count = [&](const std::shared_ptr<File>& file) {
+        if (file != nullptr && seen.insert(file.get()).second) {
+            used += file->bytes.size();
+        }
+    };
+    for (const auto& named : The().files) {
+        count(named.second);
+    }
+    for (const auto& handle : The().handles) {
+        count(handle.second.file);
+    }
+    return used;
+}
+
+}  // namespace
+
+namespace fakesys {
+
+void Reset() { The() = System{}; }
+
+void SetSession(std::uint32_t session) { The().session = session; }
+
+void HeldByAnother(const std::wstring& name, std::uint32_t error) {
+    const std::wstring key = InNamespace(name);
+    The().heldByAnother[key] = error;
+    if (error == sys::kErrorAlreadyExists) {
+        auto object = std::make_shared<Object>();
+        object->name = key;
+        The().names[key] = object;
+        The().othersObjects.push_back(object);
+    }
+}
+
+std::vector<std::wstring> NamesAsked() { return The().asked; }
+
+void SignalWhenIdle(sys::Handle event) { The().idleEvent = event; }
+
+void StartProcess(std::uint32_t id, const std::wstring& imagePath) {
+    auto process = std::make_shared<Process>();
+    process->id = id;
+    process->image = imagePath;
+    The().running[id] = process;
+    The().processes[id] = process;
+}
+
+void EndProcess(std::uint32_t id) {
+    const auto running = The().running.find(id);
+    if (running != The().running.end()) {
+        running->second->ended = true;
+        The().running.erase(running);  // gone once no handle holds it
+    }
+}
+
+size_t HandlesTo(std::uint32_t id) {
+    return static_cast<size_t>(
+        std::count_if(The().handles.begin(), The().handles.end(), [id](const auto& handle) {
+            return handle.second.process != nullptr && handle.second.process->id == id;
+        }));
+}
+
+void AddWriter(std::uint32_t id, const std::wstring& imagePath, std::vector<std::string> messages,
+               const std::wstring& prefix) {
+    StartProcess(id, imagePath);
+    The().writers.push_back(
+        Writer{id, prefix, std::deque<std::string>(messages.begin(), messages.end())});
+}
+
+void SetFreeSpace(std::uint64_t bytes) { The().capacity = UsedSpace() + bytes; }
+
+bool Exists(const std::wstring& path) { return The().files.count(path) != 0; }
+
+std::string Content(const std::wstring& path) {
+    const auto file = The().files.find(path);
+    return file == The().files.end() ? std::string() : file->second->bytes;
+}
+
+void Delete(const std::wstring& path) {
+    The().files.erase(path);
+    Record("deleted " + Narrow(path));
+}
+
+void Rename(const std::wstring& from, const std::wstring& to) {
+    const auto file = The().files.find(from);
+    if (file != The().files.end()) {
+        The().files[to] = file->second;
+        The().files.erase(from);
+    }
+    Record("renamed " + Narrow(from) + " to " + Narrow(to));
+}
+
+void Put(const std::wstring& path, const std::string& bytes) {
+    auto file = std::make_shared<File>();
+    file->index = The().nextFileIndex++;
+    file->created = 0x01DB5A0000000000 + file->index;
+    file->bytes = bytes;
+    The().files[path] = file;
+    Record("put " + Narrow(path));
+}
+
+size_t FileHandles() {
+    return static_cast<size_t>(
+        std::count_if(The().handles.begin(), The().handles.end(),
+                      [](const auto& handle) { return handle.second.file != nullptr; }));
+}
+
+std::string StandardOutputText() { return The().standardOutput; }
+
+std::vector<std::string> Transcript() { return The().transcript; }
+
+}  // namespace fakesys
+
+namespace sys {
+
+Handle CreateSharedMemory(const std::wstring& name, std::uint32_t size, std::uint32_t& error) {
+    return CreateNamed(name, Object::Mapping, size, error);
+}
+
+const char* MapForReading(Handle mapping, std::uint32_t size, std::uint32_t& error) {
+    Entry* entry = Find(mapping);
+    if (entry == nullptr || entry->object == nullptr || entry->object->kind != Object::Mapping ||
+        entry->object->memory.size() < size) {
+        error = kErrorAccessDenied;
+        return nullptr;
+    }
+    return entry->object->memory.data();
+}
+
+void Unmap(const char*) {}
+
+Handle CreateNamedEvent(const std::wstring& name, std::uint32_t& error) {
+    return CreateNamed(name, Object::Event, 0, error);
+}
+
+Handle CreateManualEvent(std::uint32_t& error) {
+    auto object = std::make_shared<Object>();
+    object->manualReset = true;
+    error = 0;
+    return NewHandle(Entry{object, nullptr, nullptr});
+}
+
+void Signal(Handle event) {
+    Entry* entry = Find(event);
+    if (entry == nullptr || entry->object == nullptr) {
+        return;
+    }
+    entry->object->signalled = true;
+    const std::wstring& name = entry->object->name;
+    Record("SetEvent " + (name.empty() ? std::string("(unnamed)") : Narrow(name)));
+    const std::wstring ready = dbwin::kBufferReady;
+    if (name.size() >= ready.size() &&
+        name.compare(name.size() - ready.size(), ready.size(), ready) == 0) {
+        LetAWriterIn(name.substr(0, name.size() - ready.size()));
+    }
+}
+
+std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t milliseconds,
+                            std::uint32_t& error) {
+    error = 0;
+    for (int round = 0; round < 2; ++round) {
+        // Writers that came while the buffer was free take it now.
+        std::set<std::wstring> prefixes;
+        for (const Writer& writer : The().writers) {
+            prefixes.insert(writer.prefix);
+        }
+        for (const std::wstring& prefix : prefixes) {
+            LetAWriterIn(prefix);
+        }
+        if (TakeSignal(first)) {
+            return 0;
+        }
+        if (TakeSignal(second)) {
+            return 1;
+        }
+        if (milliseconds != kInfinite) {
+            return kWaitTimeout;
+        }
+        if (The().idleEvent == nullptr) {
+            break;
+        }
+        Record("idle");
+        Signal(The().idleEvent);
+    }
+    // Nothing would ever wake this wait: a test that forgot to end it.
+    error = kErrorInvalidParameter;
+    return kWaitFailed;
+}
+
+void Close(Handle handle) {
+    if (reinterpret_cast<std::uintptr_t>(handle) == kStandardOutput) {
+        return;
+    }
+    The().handles.erase(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+bool SessionOfThisProcess(std::uint32_t& session) {
+    session = The().session;
+    return true;
+}
+
+std::wstring ErrorText(std::uint32_t error) {
+    switch (error) {
+        case kErrorFileNotFound:
+            return L"The system cannot find the file specified.\r\n";
+        case kErrorAccessDenied:
+            return L"Access is denied.\r\n";
+        case kErrorDiskFull:
+            return L"There is not enough space on the disk.\r\n";
+        default:
+            return L"";
+    }
+}
+
+// Ordinal, ignoring case: the fake knows the ASCII letters only.
+bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [&](wchar_t x, wchar_t y) { return upper(x) == upper(y); });
+}
+
+Handle OpenProcessToWatch(std::uint32_t processId) {
+    Record("OpenProcess " + std::to_string(processId));
+    const auto known = The().processes.find(processId);
+    std::shared_ptr<Process> process =
+        known == The().processes.end() ? nullptr : known->second.lock();
+    return process == nullptr ? nullptr : NewHandle(Entry{nullptr, process, nullptr});
+}
+
+bool ImagePath(Handle process, std::wstring& path) {
+    Entry* entry = Find(process);
+    if (entry == nullptr || entry->process == nullptr) {
+        return false;
+    }
+    path = entry->process->image;
+    return true;
+}
+
+bool HasEnded(Handle process) {
+    Entry* entry = Find(process);
+    return entry != nullptr && entry->process != nullptr && entry->process->ended;
+}
+
+Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error) {
+    std::shared_ptr<File>& file = The().files[path];
+    if (file == nullptr) {
+        file = std::make_shared<File>();
+        file->index = The().nextFileIndex++;
+        file->created = 0x01DB5A0000000000 + file->index;
+        Record("created " + Narrow(path));
+    }
+    error = 0;
+    return NewHandle(Entry{nullptr, nullptr, file});
+}
+
+Handle OpenFileToIdentify(const std::wstring& path) {
+    const auto file = The().files.find(path);
+    return file == The().files.end() ? nullptr : NewHandle(Entry{nullptr, nullptr, file->second});
+}
+
+bool IdentifyFile(Handle file, FileIdentity& identity) {
+    Entry* entry = Find(file);
+    if (entry == nullptr || entry->file == nullptr) {
+        return false;
+    }
+    identity.volume = 0x1234ABCD;
+    identity.index = entry->file->index;
+    identity.created = entry->file->created;
+    return true;
+}
+
+bool SizeOfFile(Handle file, std::uint64_t& size) {
+    Entry* entry = Find(file);
+    if (entry == nullptr || entry->file == nullptr) {
+        return false;
+    }
+    size = entry->file->bytes.size();
+    return true;
+}
+
+bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created) {
+    const auto file = The().files.find(path);
+    if (file == The().files.end()) {
+        return false;
+    }
+    size = file->second->bytes.size();
+    created = file->second->created;
+    return true;
+}
+
+// As a full Linux disk does under Wine: what fits is written, then the write fails.
+bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,
+                std::uint32_t& error) {
+    Entry* entry = Find(file);
+    written = 0;
+    if (entry == nullptr || entry->file == nullptr) {
+        error = kErrorInvalidParameter;
+        return false;
+    }
+    const std::uint64_t used = UsedSpace();
+    const std::uint64_t room = The().capacity > used ? The().capacity - used : 0;
+    written = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, room));
+    entry->file->bytes.append(data, written);
+    error = written == size ? 0 : kErrorDiskFull;
+    return written == size;
+}
+
+bool TruncateFile(Handle file, std::uint64_t size) {
+    Entry* entry = Find(file);
+    if (entry == nullptr || entry->file == nullptr || size > entry->file->bytes.size()) {
+        return false;
+    }
+    entry->file->bytes.resize(static_cast<size_t>(size));
+    return true;
+}
+
+bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
+    const auto file = The().files.find(from);
+    if (file == The().files.end()) {
+        return false;
+    }
+    const std::shared_ptr<File> moved = file->second;
+    The().files.erase(file);
+    The().files[to] = moved;
+    Record("moved " + Narrow(from) + " to " + Narrow(to));
+    return true;
+}
+
+Handle StandardOutput() { return reinterpret_cast<Handle>(kStandardOutput); }
+
+bool WriteSome(Handle handle, const char* data, std::uint32_t size, std::uint32_t& written) {
+    written = 0;
+    if (reinterpret_cast<std::uintptr_t>(handle) != kStandardOutput) {
+        return false;
+    }
+    The().standardOutput.append(data, size);
+    written = size;
+    return true;
+}
+
+LocalTime LocalNow() {
+    // A millisecond further at each call, so that lines can be told apart.
+    return LocalTime{2026, 12, 30, 10, 42, 7, The().millisecond++};
+}
+
+}  // namespace sys

@@ -1,0 +1,14 @@
+#include "SysTime.h"
+
+#include <windows.h>
+
+namespace sys {
+
+LocalTime LocalNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return LocalTime{now.wYear,   now.wMonth,  now.wDay,         now.wHour,
+                     now.wMinute, now.wSecond, now.wMilliseconds};
+}
+
+}  // namespace sys
