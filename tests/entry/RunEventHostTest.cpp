@@ -225,7 +225,26 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   2,
                   0x800003F3,
-                  {kNoApplicationFound, L"none", L"none", L"none"}}),
+                  {kNoApplicationFound, L"none", L"none", L"none"}},
+        EventCase{"RootNotAbsolute",
+                  L"bin",
+                  L"",
+                  nullptr,
+                  0,
+                  2,
+                  0x800003F3,
+                  {L"\"Root\" is not an absolute path, so nothing was started: bin", L"none",
+                   L"none", L"none"}},
+        // The serial number elsewhere on the command line is hidden there too, and in the request.
+        EventCase{"SerialNumberRepeated",
+                  nullptr,
+                  L"/family SECRET /serialnumber SECRET /s",
+                  nullptr,
+                  0,
+                  4,
+                  0x400003E8,
+                  {kCompleted, L"/family ******** /serialnumber ******** /s",
+                   L"the family \"********\", silently", L"none"}}),
     [](const ::testing::TestParamInfo<EventCase>& testCase) { return testCase.param.name; });
 
 // --- The cut --------------------------------------------------------------------------------
