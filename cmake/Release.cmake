@@ -1,7 +1,7 @@
 # The release: cmake --install puts the two programs and the release README into the prefix, and
 # CPack packs the same into QMLicenseCmd-<version>-win32.zip (cd build/win32 && cpack -G ZIP).
 
-# The release README: a note on the licensing library this build links, then the repository README.
+# The note on the licensing library this build links, for the release README below.
 if(QM_LICENSING_LIBRARY STREQUAL "licensing")
     set(qm_licensing_note [=[This build links the project's stand-in licensing library
 (`standins/licensing/`): it shows no wizard and activates nothing. Each call writes a line to the
@@ -16,10 +16,6 @@ the CMake cache variable `QM_LICENSING_LIBRARY`. Where the repository README bel
 stand-in and its `QM_LICENSING_*` variables, it describes the test build, not this one.]=]
         qm_licensing_note @ONLY)
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-file(READ ${PROJECT_SOURCE_DIR}/README.md qm_repository_readme)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleaseReadme.md.in ${CMAKE_BINARY_DIR}/release/README.md
-               @ONLY)
 
 # Signing, when a certificate is given: both programs before they are packed, then the MSI. The
 # password is never a CMake value (the cache is a plain file): it comes from a file or, at build
@@ -42,9 +38,20 @@ if(QM_SIGN_PKCS12)
         list(APPEND qm_sign --timestamp ${QM_SIGN_TIMESTAMP_URL})
     endif()
     message(STATUS "Release: signed with ${QM_SIGN_PKCS12}")
+    set(qm_signing_note "Its two programs and its installer package are signed for \
+${QM_SIGN_PUBLISHER} with SHA-256 (see \"Checking the signature\" below).")
 else()
     message(STATUS "Release: unsigned (QM_SIGN_PKCS12 names no certificate)")
+    set(qm_signing_note "This release is not signed: neither its two programs nor its installer \
+package carry a signature.")
 endif()
+
+# The release README, which the ZIP and the MSI ship: what the build links and whether it is
+# signed, then the repository README.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+file(READ ${PROJECT_SOURCE_DIR}/README.md qm_repository_readme)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleaseReadme.md.in ${CMAKE_BINARY_DIR}/release/README.md
+               @ONLY)
 # qm_sign_file(FILE): qm_sign_file becomes the file to follow the signing command, or nothing.
 macro(qm_sign_file file)
     set(qm_sign_file)
