@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both configurations and runs every test suite. What does not
-# depend on each other runs at the same time: the two builds and the Wine prefixes, then the two
-# suites. Each step's output is shown whole once it has ended.
+# depend on each other runs at the same time: the host build and its suite beside the Windows build
+# and the Wine prefixes, then the Windows suite, then the reproducibility check. Each step's output
+# is shown whole once it has ended, with its time.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -17,7 +18,11 @@ start() {  # start NAME COMMAND...: runs the command, its output into a log of i
     shift
     (
         echo "== $*"
+        began=$SECONDS
         "$@"
+        code=$?
+        echo "== $name: $((SECONDS - began)) s"
+        exit $code
     ) >"$logs/$name" 2>&1 &
     running[$name]=$!
 }
@@ -30,18 +35,26 @@ finish() {  # finish NAME...: waits for each step, shows its output and notes a 
     done
 }
 
+began=$SECONDS
 start prefixes tools/prepare-wine-prefix.sh tests
-start host_build sh -c 'cmake --preset host && cmake --build --preset host'
+# The host suite needs neither Wine nor the Windows build; its long case, the bounded fuzz run,
+# counts no time but its own, so it may run beside the Windows build and the checks after it.
+start host sh -c 'cmake --preset host && cmake --build --preset host && {
+    ctest --preset host; s=$?; tools/skipped-cases.sh build/host; exit $s; }'
 start win32_build sh -c 'cmake --preset win32 && cmake --build --preset win32'
-finish host_build win32_build prefixes
-[ $status -eq 0 ] || { echo "Set-up failed."; exit 1; }
-
-start host_tests sh -c 'ctest --preset host; s=$?; tools/skipped-cases.sh build/host; exit $s'
-start win32_tests sh -c 'ctest --preset win32; s=$?; tools/skipped-cases.sh build/win32; exit $s'
-finish host_tests win32_tests
-# After the suites, not beside them: its two builds would take the cores the suites' waits count on.
-start reproducible tools/check-reproducible.sh
-finish reproducible
+finish win32_build prefixes
+if [ $status -eq 0 ]; then
+    start win32_tests sh -c 'ctest --preset win32; s=$?; tools/skipped-cases.sh build/win32; exit $s'
+    finish win32_tests
+    # After the Windows suite, not beside it: its two builds would take the cores that the
+    # suite's waits count on.
+    start reproducible tools/check-reproducible.sh
+    finish reproducible
+else
+    echo "Set-up of the Windows tests failed."
+fi
+finish host
+echo "== ./test.sh: $((SECONDS - began)) s"
 
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
 exit $status
