@@ -6,7 +6,6 @@
 #include <string>
 
 #include "LogRecord.h"
-#include "SmallDisk.h"
 #include "WinTestSupport.h"
 
 namespace {

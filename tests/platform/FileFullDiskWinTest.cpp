@@ -1,7 +1,6 @@
 // An append that does not fit on the disk, through the real adapter, as the fake's table case
 // has it: the disk is the small tmpfs of the full-disk fixture, whose blocks are 4096 bytes.
 #include "FileCases.h"
-#include "SmallDisk.h"
 #include "WinTestSupport.h"
 
 namespace {
