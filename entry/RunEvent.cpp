@@ -84,7 +84,7 @@ void BeginRun(const wchar_t* cmdLine) {
     chosenMessageId = kCompleted;
     chosenOutcome.clear();
     reported = false;
-    RunSummary::BeginRun();
+    RunSummary::BeginRun(kMaxStringUnits);
     worker = platform::StartWorkerThread();
 }
 

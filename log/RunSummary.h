@@ -3,13 +3,17 @@
 // What the run's event reports beyond its outcome, collected where it happens: the request handed
 // to the licensing library, in words, and every "ERROR: " line. Serial numbers never enter it:
 // the request names none, and the error lines quote masked words as the mask.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace RunSummary {
 
-// Starts a run: no request, no error line.
-void BeginRun();
+// Starts a run: no request, no error line. Error lines are kept until, joined with a line end of
+// two units between each, they hold more than keptUnits UTF-16 units: all that a report cut at
+// keptUnits shows of them, and the sign that it is cut. However many errors a command line makes,
+// the summary stays that small.
+void BeginRun(std::size_t keptUnits);
 
 // The request as it is handed to the library; empty when none was. wizardInSilentMode: silent
 // mode was asked for, but the request opens the wizard.
@@ -18,6 +22,7 @@ const std::wstring& Request();
 bool WizardInSilentMode();
 
 void NoteErrorLine(std::wstring line);
+// The error lines kept, in order.
 const std::vector<std::wstring>& ErrorLines();
 
 }  // namespace RunSummary

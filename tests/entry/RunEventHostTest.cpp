@@ -11,6 +11,7 @@
 #include "LicenceManager.h"
 #include "RunFixture.h"
 #include "entry/RunProgram.h"
+#include "log/RunSummary.h"
 
 namespace {
 
@@ -293,6 +294,25 @@ TEST_F(RunEventTest, EveryLongStringIsCutTheSameWay) {
     EXPECT_EQ(event.strings[3].substr(0, 7994),
               (L"ERROR: \"bogus\" is not a recognized command line flag.\r\nERROR: \"" + name)
                   .substr(0, 7994));
+}
+
+// Thousands of stray words: the event shows the first ERROR lines, cut as any long string, and
+// the run keeps no more of them than that.
+TEST_F(RunEventTest, ManyErrorLinesAreCutAndNotAllKept) {
+    std::wstring cmdLine = L"/s";
+    std::wstring joined;
+    for (int i = 0; i < 3000; ++i) {
+        const std::wstring word = L"w" + std::to_wstring(i);
+        cmdLine += L" " + word;
+        joined += (i == 0 ? L"" : L"\r\n") + (L"ERROR: \"" + word) +
+                  L"\" is not a valid command line flag or argument.";
+    }
+    RunProgram(cmdLine.c_str());
+    const fake::ReportedEvent event = OnlyEvent();
+    ASSERT_EQ(event.strings.size(), 7u);
+    EXPECT_EQ(event.strings[3], joined.substr(0, 7994) + L" [cut]");
+    // Each line is about 55 units: some 150 of them reach past the cut.
+    EXPECT_LT(RunSummary::ErrorLines().size(), 200u);
 }
 
 // --- An event log that fails or never answers -----------------------------------------------
