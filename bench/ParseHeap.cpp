@@ -11,6 +11,7 @@
 #include "FakePlatform.h"
 #include "commandline/CommandLine.h"
 #include "commandline/SerialNumberMasking.h"
+#include "entry/RunEvent.h"
 #include "log/NarrowByTruncation.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/SecretScrubber.h"
@@ -19,18 +20,22 @@ namespace {
 
 size_t current = 0;
 size_t peak = 0;
-bool counting = false;
 
-// Each block carries its size in front, so that delete knows what it gives back.
+size_t run = 0;  // the run being counted, from 1; 0 while nothing is
+
+// Each block carries in front its size and the run it was made in, so that delete gives back only
+// what this run counted: a block of an earlier run freed during this one counts for neither.
 constexpr size_t kHeader = alignof(std::max_align_t);
+static_assert(kHeader >= 2 * sizeof(size_t));
 
 void* Allocate(size_t size) {
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
     if (block == nullptr) {
         throw std::bad_alloc();
     }
-    *reinterpret_cast<size_t*>(block) = size;
-    if (counting) {
+    reinterpret_cast<size_t*>(block)[0] = size;
+    reinterpret_cast<size_t*>(block)[1] = run;
+    if (run != 0) {
         current += size;
         peak = current > peak ? current : peak;
     }
@@ -42,8 +47,8 @@ void Release(void* pointer) {
         return;
     }
     auto* block = static_cast<unsigned char*>(pointer) - kHeader;
-    if (counting) {
-        current -= *reinterpret_cast<size_t*>(block);
+    if (run != 0 && reinterpret_cast<size_t*>(block)[1] == run) {
+        current -= reinterpret_cast<size_t*>(block)[0];
     }
     std::free(block);
 }
@@ -70,13 +75,16 @@ size_t PeakOfOneRun(const std::wstring& commandLine) {
             std::string().swap(file.second.bytes);
         }
     };
+    static size_t runs = 0;
     current = 0;
     peak = 0;
-    counting = true;
+    run = ++runs;
     {
-        // As in the program: the run's secrets go to the scrubber, and the masked copy is logged
-        // and dropped before the parse begins, so the two never hold memory at the same time.
+        // As in the program: the run's secrets go to the scrubber, its event begins, and the
+        // masked copy is logged and dropped before the parse begins, so the two never hold memory
+        // at the same time.
         SecretScrubber::Hide(HiddenWords(commandLine));
+        RunEvent::BeginRun(commandLine.c_str());
         std::string record =
             "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(commandLine));
         record += ".";
@@ -86,7 +94,7 @@ size_t PeakOfOneRun(const std::wstring& commandLine) {
         CommandLine processor;
         processor.Parse(commandLine.c_str());
     }
-    counting = false;
+    run = 0;
     return peak;
 }
 
