@@ -57,7 +57,8 @@ TEST(ListenerFullDiskTest, EveryLineStaysWholeAndTheMissingOnesAreCounted) {
     EXPECT_EQ(listener.Finish(), 0u);
 
     // "before", the lines 1 to k whole and in order, the count of the n lines after them that
-    // could not be written, the lines k + n + 1 to 100 that came once there was room, "after".
+    // could not be written (in one count line or more), the lines k + n + 1 to 100 that came once
+    // there was room, "after".
     const std::vector<std::string> lines = wintest::SplitCrLfLines(wintest::ReadFileBytes(file));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front(), ours + "before");
@@ -80,7 +81,9 @@ TEST(ListenerFullDiskTest, EveryLineStaysWholeAndTheMissingOnesAreCounted) {
         EXPECT_EQ(line, ours + text + padding);
     }
     EXPECT_EQ(next, 101);
-    EXPECT_EQ(counts, 1);
+    // A count may find room of its own in the last bytes before the lines after it do, and a
+    // second count then follows them: how the messages fall into batches decides.
+    EXPECT_GE(counts, 1);
 }
 
 }  // namespace
