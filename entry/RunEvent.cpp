@@ -1,5 +1,6 @@
 #include "entry/RunEvent.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ const wchar_t kNone[] = L"none";
 const wchar_t* runCommandLine = L"";
 std::uint32_t chosenMessageId = RunEvent::kCompleted;
 std::wstring chosenOutcome;
-bool reported = false;
+// The last-chance handler may report from another thread while the run is reporting.
+std::atomic<bool> reported{false};
 // Started with the run, so that the event costs the run's end no thread start-up.
 platform::WorkerThread worker = nullptr;
 
@@ -58,13 +60,14 @@ std::vector<std::wstring> InsertionStrings(int exitCode) {
     for (const std::wstring& line : RunSummary::ErrorLines()) {
         errors += (errors.empty() ? L"" : L"\r\n") + line;
     }
-    // The texts are scrubbed as every other output of the run is: a serial number may stand in
-    // the library's message or in another word; the two numbers are the program's own.
+    // The texts are scrubbed as every other output of the run is (the error lines as they were
+    // kept): a serial number may stand in the library's message or in another word; the two
+    // numbers are the program's own.
     std::vector<std::wstring> strings = {
         OrNone(SecretScrubber::Scrub(chosenOutcome)),
         OrNone(SecretScrubber::Scrub(MaskSerialNumbers(runCommandLine))),
         OrNone(SecretScrubber::Scrub(RunSummary::Request())),
-        OrNone(SecretScrubber::Scrub(errors)),
+        OrNone(std::move(errors)),
         std::to_wstring(exitCode),
         std::to_wstring(platform::CurrentProcessId()),
         OrNone(SecretScrubber::Scrub(CQmLmCommonHelpers::LogFilePath())),
@@ -94,10 +97,9 @@ void Choose(std::uint32_t messageId, std::wstring outcome) {
 }
 
 void ReportOnce(int exitCode) noexcept {
-    if (reported) {
+    if (reported.exchange(true)) {
         return;
     }
-    reported = true;
     try {
         // The worker owns what it reports: a call that hangs keeps it past the run's end.
         auto strings =

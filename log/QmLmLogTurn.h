@@ -21,7 +21,7 @@ constexpr std::uint64_t kControlByte = kFirstTurn - 3;
 
 // A turn is stalled when, for kStallMs in a row, no look at it (one per kLookIntervalMs) finds that
 // it moved on: free, or held by a writer of this build that is seen writing (on the turn at two
-// looks in a row, with the log grown in between). Whoever holds it otherwise, on whichever of its
+// looks in a row, with the log's size changed in between). Whoever holds it otherwise, on whichever of its
 // bytes, does not move on: a stranger on the turn byte (trickling bytes into the log or not), on
 // the writer mark or on the fallback turn, one lock over the whole file, or a writer of this build
 // that has stopped on its turns. Each turn is waited for in that way once per run; afterwards it

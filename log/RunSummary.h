@@ -1,8 +1,7 @@
 #pragma once
 
 // What the run's event reports beyond its outcome, collected where it happens: the request handed
-// to the licensing library, in words, and every "ERROR: " line. Serial numbers never enter it:
-// the request names none, and the error lines quote masked words as the mask.
+// to the licensing library, in words, and the "ERROR: " lines, kept scrubbed of the run's secrets.
 #include <cstddef>
 #include <string>
 #include <vector>

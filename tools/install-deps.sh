@@ -22,7 +22,7 @@ install_missing() {
 }
 
 install_missing cmake ninja-build clang g++-mingw-w64-i686-posix googletest libbenchmark-dev \
-    wine wine32:i386 wine64 wixl msitools osslsigncode procps git
+    wine wine32:i386 wine64 wixl msitools osslsigncode openssl procps git
 # The sanitizer and libFuzzer runtime must be the one of the clang just installed, whatever its
 # version.
 clang_major=$(clang -dumpversion | cut -d. -f1)

@@ -315,6 +315,23 @@ TEST_F(RunEventTest, ManyErrorLinesAreCutAndNotAllKept) {
     EXPECT_LT(RunSummary::ErrorLines().size(), 200u);
 }
 
+// A long serial number repeated after the flags: its ERROR lines are short once scrubbed, and all
+// of them are shown, with no cut.
+TEST_F(RunEventTest, ErrorLinesAreKeptAsTheEventShowsThem) {
+    const std::wstring serial(1000, L'S');
+    std::wstring cmdLine = L"/serialnumber " + serial + L" /s";
+    std::wstring joined;
+    for (int i = 0; i < 20; ++i) {
+        cmdLine += L" " + serial;
+        joined += std::wstring(i == 0 ? L"" : L"\r\n") +
+                  L"ERROR: \"********\" is not a valid command line flag or argument.";
+    }
+    RunProgram(cmdLine.c_str());
+    const fake::ReportedEvent event = OnlyEvent();
+    ASSERT_EQ(event.strings.size(), 7u);
+    EXPECT_EQ(event.strings[3], joined);
+}
+
 // --- An event log that fails or never answers -----------------------------------------------
 
 struct AdapterCase {

@@ -10,6 +10,8 @@
 #   - the password is on no process's command line while osslsigncode runs (every command line is
 #     read at that moment by a wrapper in its place), and its private temporary file is gone.
 set -euo pipefail
+# The signing time this test expects is the commit's; a packager's own time would be another.
+unset SOURCE_DATE_EPOCH
 build=$1 work=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAILED: $*" >&2; exit 1; }

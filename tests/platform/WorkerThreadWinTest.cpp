@@ -39,7 +39,8 @@ TEST(WorkerThreadTest, CallerStopsWaitingAtTheTimeoutAndTheWorkerGoesOnAlone) {
         },
         200));
     const ULONGLONG waited = GetTickCount64() - start;
-    EXPECT_GE(waited, 190u) << "the timeout is waited out";
+    // GetTickCount64 moves in steps of up to 16 ms on Windows.
+    EXPECT_GE(waited, 200u - 16u) << "the timeout is waited out";
     EXPECT_LT(waited, 200u + wintest::kStuckMs) << "and no longer than that";
     // The worker still owns its work: let it finish, so that nothing is left behind.
     SetEvent(release.get());
