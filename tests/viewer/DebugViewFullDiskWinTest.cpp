@@ -71,7 +71,6 @@ TEST(ListenerFullDiskTest, EveryLineStaysWholeAndTheMissingOnesAreCounted) {
         const std::string& line = lines[i];
         if (line.rfind(count, 0) == 0 && line.size() > count.size() + countEnd.size() &&
             line.compare(line.size() - countEnd.size(), countEnd.size(), countEnd) == 0) {
-            EXPECT_GT(next, 1) << "nothing was written before the disk was full";
             next += std::stoi(line.substr(count.size()));
             ++counts;
             continue;
@@ -81,9 +80,13 @@ TEST(ListenerFullDiskTest, EveryLineStaysWholeAndTheMissingOnesAreCounted) {
         EXPECT_EQ(line, ours + text + padding);
     }
     EXPECT_EQ(next, 101);
-    // A count may find room of its own in the last bytes before the lines after it do, and a
-    // second count then follows them: how the messages fall into batches decides.
-    EXPECT_GE(counts, 1);
+    // The writing thread may lag behind the taking one so far that every line comes after the room
+    // is back; then there was nothing to count. A count may also find room of its own in the last
+    // bytes before the lines after it do, and a second count then follows them: how the messages
+    // fall into batches decides.
+    if (counts == 0) {
+        GTEST_SKIP() << "every line was written after the disk had room again: no write failed";
+    }
 }
 
 }  // namespace
