@@ -5,7 +5,8 @@
 #                      uninstallation leaves nothing
 #   activates          with QM_ARGUMENTS (and QM_SERIAL): the program activates silently, and the
 #                      serial number is in no table of the package or of its cached copy
-#   refuses-serial     a QM_SERIAL with a blank or a double quote: refused, nothing installed or run
+#   refuses-serial     a QM_SERIAL with a blank or a double quote, or a QM_ARGUMENTS that holds the
+#                      serial number: refused, nothing installed or run
 #   rolls-back         a failing activation fails the installation, which is rolled back
 #   upgrades           a higher version replaces a lower one installed: one copy, the new files
 #   refuses-downgrade  a lower version over a higher one is refused; the higher one stays
@@ -59,9 +60,10 @@ if [ "$case_name" = package ]; then
         [ "$condition" = "$3" ] || fail "$1 runs on '$condition', not on '$3'"
         echo "$1: type $type, sequence $at, '$target' on '$condition'"
     }
-    action Activate '[QM_ARGUMENTS]' 'QM_ARGUMENTS AND NOT QM_SERIAL AND NOT (REMOVE~="ALL")'
+    action Activate '[QM_ARGUMENTS]' \
+        'QM_ARGUMENTS AND NOT QM_SERIAL AND NOT (REMOVE~="ALL") AND NOT REINSTALL'
     action ActivateWithSerial '[QM_ARGUMENTS] /serialnumber [QM_SERIAL]' \
-        'QM_ARGUMENTS AND QM_SERIAL AND NOT (REMOVE~="ALL")'
+        'QM_ARGUMENTS AND QM_SERIAL AND NOT (REMOVE~="ALL") AND NOT REINSTALL'
     # The old version goes before the new one is installed, not after InstallFinalize, where wixl
     # puts it.
     remove=$(sequence RemoveExistingProducts) initialize=$(sequence InstallInitialize)
@@ -73,6 +75,7 @@ if [ "$case_name" = package ]; then
     conditions=$(table "$package" LaunchCondition)
     for expected in $'NOT (QM_SERIAL >< " ")\tQM_SERIAL must not contain a blank.' \
         $'NOT (QM_SERIAL >< QM_QUOTE)\tQM_SERIAL must not contain a double quote.' \
+        $'NOT (QM_ARGUMENTS ~>< "serialnumber")\tQM_ARGUMENTS must not contain the serial number: give it as QM_SERIAL.' \
         $'NOT WIX_DOWNGRADE_DETECTED\tA newer version of QMLicenseCmd is already installed.'; do
         grep -qxF "$expected" <<<"$conditions" || fail "no launch condition '$expected': $conditions"
     done
@@ -100,12 +103,23 @@ registered() {  # registered PRODUCT-CODE: Windows Installer knows the product
 # The log goes to a directory of ours through "Data" (the 32-bit view, as the program reads it),
 # not into the prefix's temporary directory. The tests' prefix has the licence manager's key for
 # the tests: made afresh here and removed after, as every Windows test does.
-drop_key() { wine_run reg delete "$licence_manager_key" /reg:32 /f >/dev/null 2>&1 || true; }
+# The vendor's key goes too when nothing else is in it, as every Windows test leaves it.
+drop_key() {
+    wine_run reg delete "$licence_manager_key" /reg:32 /f >/dev/null 2>&1 || true
+    if ! wine_run reg query 'HKLM\SOFTWARE\Quellmark' /reg:32 /s 2>/dev/null | tr -d '\r' |
+        grep -q .; then
+        wine_run reg delete 'HKLM\SOFTWARE\Quellmark' /reg:32 /f >/dev/null 2>&1 || true
+    fi
+}
+# What a failed rollback or an interrupted case left, the product unregistered, goes as well, so
+# that the slot's next case finds it clean.
 cleanup() {
     local code
     for code in "$product_code" ${old_product_code:-}; do
         if registered "$code"; then wine_run msiexec /x "$code" /qn >/dev/null 2>&1 || true; fi
     done
+    rm -rf "$(dirname "$program_dir")"
+    wine_run reg delete "$event_source_key" /reg:64 /f >/dev/null 2>&1 || true
     drop_key
 }
 trap cleanup EXIT
@@ -199,9 +213,11 @@ $expected" ] || fail "$*: journal '$(journal_text)'"
                     fi
                 done
             done
+            if grep -rqaF "$given" "$work/logs"; then
+                fail "the serial number is in the program's log"
+            fi
             # Wine ignores MsiHiddenProperties, which keeps the value out of the log on Windows.
-            grep -aqF "QM_SERIAL = $given" "$work/install.log" ||
-                fail "the verbose log does not show the serial number as Wine writes it"
+            rm -f "$work/install.log"
         fi
         uninstall
         echo "activated: $*"
@@ -219,9 +235,12 @@ refuses-serial)
     msiinfo export "$package" Property >"$work/Property.idt"
     printf 'QM_SERIAL\tABCD"EFGH\r\n' >>"$work/Property.idt"
     (cd "$work" && msibuild "$quoted_package" -i Property.idt)
-    for row in "QM_SERIAL=ABCD EFGH|$package" "ABCD\"EFGH as the default|$quoted_package"; do
-        given=${row%%|*} pkg=${row#*|}
-        set -- "QM_ARGUMENTS=/family Pro /s"
+    # given|package|QM_ARGUMENTS: a serial number in the arguments is refused too.
+    for row in "QM_SERIAL=ABCD EFGH|$package|/family Pro /s" \
+        "ABCD\"EFGH as the default|$quoted_package|/family Pro /s" \
+        "the arguments with the serial number|$package|/family Pro /SerialNumber $serial /s"; do
+        IFS='|' read -r given pkg arguments <<<"$row"
+        set -- "QM_ARGUMENTS=$arguments"
         [[ $given != QM_SERIAL=* ]] || set -- "$@" "$given"
         code=$(QM_LICENSING_JOURNAL=$journal install "$pkg" "$@")
         expect_failed "$given" "$code"
@@ -266,8 +285,10 @@ repairs)
     [ "$code" -eq 0 ] || fail "msiexec /i exited with $code"
     rm "$program_dir/QMLicenseCmd.exe"
     # Wine's msiexec /f fails (1605 for a package, "not implemented" for a product code): the
-    # repair through the properties that /fa sets on Windows.
-    code=$(QM_LICENSING_JOURNAL=$journal install "$package" REINSTALL=ALL REINSTALLMODE=omus)
+    # repair through the properties that msiexec /f sets (its default mode omus). The deployment's
+    # command line given again does not activate again.
+    code=$(QM_LICENSING_JOURNAL=$journal install "$package" REINSTALL=ALL REINSTALLMODE=omus \
+        "QM_ARGUMENTS=/family Pro /s" "QM_SERIAL=$serial")
     [ "$code" -eq 0 ] || fail "the repair exited with $code"
     expect_nothing_run "the repair"
     expect_installed "$product_code" "$(shipped README.md)"
