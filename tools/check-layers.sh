@@ -19,7 +19,7 @@ failed=0
 
 # The path, relative to the root, of what file includes as name; empty when there is none.
 resolve() {
-    local file=$1 name=$2 dir candidate
+    local file=$1 name=${2#<} dir candidate
     for dir in "$(dirname "$file")" . $include_dirs; do
         candidate=$dir/$name
         if [ -f "$candidate" ]; then
@@ -53,7 +53,7 @@ allowed() {
     platform) echo "platform bottom standins-headers" ;;
     bottom) echo "bottom" ;;
     standins) echo "standins bottom" ;;
-    viewer) echo "viewer platform bottom standins-headers" ;;
+    viewer) echo "viewer bottom protocol" ;;
     esac
 }
 
@@ -77,16 +77,23 @@ for file in $files; do
         target=$(resolve "$file" "$name")
         case " $generated " in *" $(dirname "$file")/$name "*) target=$(dirname "$file")/$name ;; esac
         if [ -z "$target" ]; then
-            fail "$file includes \"$name\", which is no file of the tree"
+            # A header in angle brackets that is no file of the tree is the system's.
+            [ "${name#<}" = "$name" ] && fail "$file includes \"$name\", which is no file of the tree"
             continue
         fi
         to=$(layer "$target")
         case $target in standins/licensing/include/*) [ "$from" = standins ] || to=standins-headers ;; esac
+        # The viewer reads the debug-output protocol as the program writes it, and nothing else of
+        # the program.
+        [ "$target" = platform/DebugOutputProtocol.h ] && [ "$from" = viewer ] && to=protocol
         case " $(allowed "$from") " in
         *" $to "*) ;;
         *) fail "$file includes $target: $from may include only $(allowed "$from")" ;;
         esac
-    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
+    # Quoted names as they stand, names in angle brackets marked with their "<": the project's root
+    # is on every include path, so <entry/RunProgram.h> reaches up as well as "entry/RunProgram.h".
+    done < <(sed -nE -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' \
+                 -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/<\1/p' "$file")
 done
 [ $failed -eq 0 ] && echo "check-layers: $(echo "$files" | wc -l) files, no include above its layer"
 exit $failed

@@ -16,7 +16,7 @@ copy() {
     done
     mkdir -p "$scratch/tree/viewer/core"
     echo '#include <string>' >"$scratch/tree/viewer/core/Portable.cpp"
-    echo '#include "platform/File.h"' >"$scratch/tree/viewer/Listener.cpp"
+    echo '#include "platform/DebugOutputProtocol.h"' >"$scratch/tree/viewer/Listener.cpp"
 }
 
 check() {
@@ -44,6 +44,8 @@ exception/Exception.h|#include "platform/File.h"|exception/Exception.h includes 
 standins/licensing/src/Journal.cpp|#include "platform/File.h"|standins/licensing/src/Journal.cpp includes platform/File.h
 log/QmLmLogTurn.cpp|#include "Quellmark/LicenseManagement.h"|includes standins/licensing/include/Quellmark/LicenseManagement.h
 viewer/Listener.cpp|#include "log/QmLmLogTurn.h"|viewer/Listener.cpp includes log/QmLmLogTurn.h
+log/QmLmLogTurn.cpp|#include <entry/RunProgram.h>|log/QmLmLogTurn.cpp includes entry/RunProgram.h
+viewer/core/LineSink.cpp|#include "platform/File.h"|viewer/core/LineSink.cpp includes platform/File.h
 viewer/core/Portable.cpp|#include <windows.h>|viewer/core/Portable.cpp includes windows.h
 entry/RunProgram.cpp|#include "NoSuchHeader.h"|"NoSuchHeader.h", which is no file
 CASES
