@@ -84,16 +84,14 @@ LaunchOutcome OpenLicenceManagerApplication() {
     return outcome;
 }
 
-namespace {
-
-void ProcessCommandLine(const wchar_t* cmdLine) {
+bool ProcessCommandLine(const wchar_t* cmdLine, CommandLine& commandLine) {
     // The wide masked copy is dropped before the record is written, so the two never hold
     // memory at the same time.
     std::string record = "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine));
     record += ".";
     CQmLmCommonHelpers::LogMessage(std::move(record));
-    CommandLine commandLine;
-    if (commandLine.Parse(cmdLine)) {
+    const bool parsed = commandLine.Parse(cmdLine);
+    if (parsed) {
         DebugChannel::WriteClosingLine(kAllCommandsCompleted);
         // Read for the record only: a reboot is the user's decision, nothing here acts on it.
         [[maybe_unused]] const bool rebootRequested = commandLine.IsReboot();
@@ -105,7 +103,10 @@ void ProcessCommandLine(const wchar_t* cmdLine) {
         RunEvent::Choose(RunEvent::kCommandLineHadErrors,
                          WithoutLeadingLineFeed(kCommandLineHadErrors));
     }
+    return parsed;
 }
+
+namespace {
 
 // The one mapping of an escaping exception to the system's Exception: a standard-library
 // exception carries its description, widened from the ANSI code page; anything else, and a
@@ -128,20 +129,25 @@ Exception AsException(std::exception_ptr escaping) {
 }  // namespace
 
 int RunProgram(const wchar_t* cmdLine) {
-    DebugChannel::BeginRun();
-    SecretScrubber::Hide(HiddenWords(cmdLine));
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
-    RunEvent::BeginRun(cmdLine);
+    BeginRun(cmdLine);
     const bool cleanRun = RunInExceptionFunnel([cmdLine] {
         if (cmdLine[0] == L'\0') {
             OpenLicenceManagerApplication();
         } else {
-            ProcessCommandLine(cmdLine);
+            CommandLine commandLine;
+            ProcessCommandLine(cmdLine, commandLine);
         }
     });
     const int exitCode = cleanRun ? 0 : 1;
     RunEvent::ReportOnce(exitCode);
     return exitCode;
+}
+
+void BeginRun(const wchar_t* cmdLine) {
+    DebugChannel::BeginRun();
+    SecretScrubber::Hide(HiddenWords(cmdLine));
+    RunEvent::BeginRun(cmdLine);
 }
 
 bool RunInExceptionFunnel(const std::function<void()>& branch) {

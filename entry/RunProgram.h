@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 
+class CommandLine;
 class Exception;
 
 // The run that wWinMain drives, kept apart from the Windows entry point so that host tests can
@@ -12,6 +13,14 @@ class Exception;
 // argument branch otherwise, inside the exception funnel. Returns the exit code: 0 for a clean run,
 // 1 when an exception reached the funnel.
 int RunProgram(const wchar_t* cmdLine);
+
+// The start of every run: the debug channel's budget, the run's secrets for the scrubber, the
+// run's event. cmdLine must outlive the run.
+void BeginRun(const wchar_t* cmdLine);
+
+// The argument branch with its processor: the arguments record, commandLine's Parse of cmdLine,
+// the closing line and the run's event. Returns what Parse returned; its exceptions pass through.
+bool ProcessCommandLine(const wchar_t* cmdLine, CommandLine& commandLine);
 
 // What the no-argument branch did. Opened: the application's path went to the shell, whose
 // result is not examined.

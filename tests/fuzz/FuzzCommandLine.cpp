@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ClosingTexts.h"
 #include "Exception.h"
 #include "FakePlatform.h"
 #include "GrammarModel.h"
@@ -16,9 +17,6 @@
 #include "commandline/SerialNumberMasking.h"
 #include "entry/RunEvent.h"
 #include "entry/RunProgram.h"
-#include "log/NarrowByTruncation.h"
-#include "log/QmLmCommonHelpers.h"
-#include "log/SecretScrubber.h"
 
 namespace {
 
@@ -240,6 +238,15 @@ void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& pla
             actual.push_back(event);
         }
     }
+    // The driver's closing line ends the run, after all that Parse did.
+    const std::string closing = actual.empty() ? "(nothing)" : actual.back();
+    const bool closed = thrown ? StartsWith(closing, "debug: " + testsupport::kExceptionOccurred)
+                        : success ? closing == "debug: " + testsupport::kAllCommandsCompleted
+                                  : closing == "debug: " + testsupport::kCommandLineHadErrors;
+    if (!closed) {
+        Fail("the run's closing line is not the outcome's", closing);
+    }
+    actual.pop_back();
     for (size_t i = 0; i < std::max(actual.size(), expected.events.size()); ++i) {
         const std::string made = i < actual.size() ? actual[i] : "(nothing)";
         const std::string due = i < expected.events.size() ? expected.events[i] : "(nothing)";
@@ -271,21 +278,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return 0;
     }
     fake::Reset();
-    // As the run's driver: the secrets handed to the scrubber, then the arguments record.
-    SecretScrubber::Hide(HiddenWords(commandLine));
-    CQmLmCommonHelpers::LogMessage(
-        "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(commandLine)) + ".");
-    RunEvent::BeginRun(commandLine.c_str());
+    // The argument branch as the run's driver runs it, in its exception funnel; the exception is
+    // kept on its way there.
+    BeginRun(commandLine.c_str());
     CommandLine processor;
     std::optional<Exception> thrown;
     bool success = false;
-    try {
-        success = processor.Parse(commandLine.c_str());
-    } catch (const Exception& exception) {
-        thrown = exception;
+    const bool cleanRun = RunInExceptionFunnel([&] {
+        try {
+            success = ProcessCommandLine(commandLine.c_str(), processor);
+        } catch (const Exception& exception) {
+            thrown = exception;
+            throw;
+        }
+    });
+    if (!cleanRun && !thrown) {
+        Fail("Parse threw", "something other than an Exception");
+    }
+    if (thrown) {
         // The only library operation that may fail without an injected fault is the making of a
         // Version from a version text.
-        const std::string message = fake::ToUtf8(exception.Message());
+        const std::string message = fake::ToUtf8(thrown->Message());
         const std::string versionRefused = "\" is not a valid version.";
         if (message.size() < versionRefused.size() ||
             message.compare(message.size() - versionRefused.size(), versionRefused.size(),
@@ -297,22 +310,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::optional<std::string> thrownText =
         thrown ? std::optional<std::string>(fake::ToUtf8(thrown->Message())) : std::nullopt;
     CheckAgainstModel(expected, fake::Get(), thrownText, success, processor.IsReboot());
-    if (thrown) {
-        // The library's message may name a hidden word (a version text): reported as the funnel
-        // reports it, it must not show it.
-        HandleException(*thrown);
-    } else {
+    if (!thrown) {
         CheckDispatch(fake::Get());
     }
     CheckErrorsLoggedFirst(commandLine, expected, fake::Get());
+    // The library's message may name a hidden word (a version text): reported as the funnel
+    // reports it, it must not show it.
     CheckNoSecretInClear(commandLine, fake::Get());
-    // The event as the driver chooses it; the exception's text, which may name a hidden word, is
-    // its outcome.
-    RunEvent::Choose(thrown    ? RunEvent::kExceptionStoppedRun
-                     : success ? RunEvent::kCompleted
-                               : RunEvent::kCommandLineHadErrors,
-                     thrown ? thrown->Message() : L"");
-    RunEvent::ReportOnce(thrown ? 1 : 0);
+    RunEvent::ReportOnce(cleanRun ? 0 : 1);
     CheckEventStrings(commandLine, fake::Get());
     return 0;
 }
