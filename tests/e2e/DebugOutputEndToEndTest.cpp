@@ -98,8 +98,7 @@ TEST_F(DebugOutputTest, LineLongerThanTheBufferReachesTheListenerWholeWithItsCrL
     wintest::TestDebugListener listener;
     ASSERT_TRUE(listener.Listening()) << "another listener owns the debug-output buffer";
     const TimedRun run = RunProgram(L"/s " + wintest::FromUtf8(word), 2);
-    const Lines expected{line, "\r\n",
-                         "\nCommand line had errors. Review ERROR output for description.\r\n"};
+    const Lines expected{line, "\r\n", testsupport::kCommandLineHadErrors + "\r\n"};
     EXPECT_TRUE(listener.WaitForMessages(run.processId, expected.size(), wintest::kStuckMs));
     EXPECT_EQ(listener.TextsOf(run.processId), expected);
 }

@@ -661,7 +661,8 @@ TEST_F(ProgramTest, SerialNumberInTheLibrarysExceptionMessageIsHidden) {
         "The licensing library failed in ActivateFamilySilently (injected by QM_LICENSING_FAIL): "
         "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0).";
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.debug, (Lines{"Activating a family.", "Exception occurred: " + message}));
+    EXPECT_EQ(run.debug,
+              (Lines{"Activating a family.", testsupport::kExceptionOccurred + message}));
     EXPECT_EQ(run.records, (Lines{"Arguments passed: /s /family F /serialnumber ********.",
                                   "[Exception]" + message}));
 }

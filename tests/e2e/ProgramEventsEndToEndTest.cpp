@@ -13,10 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "ClosingTexts.h"
 #include "LicenceManager.h"
 #include "WinTestSupport.h"
 
 namespace {
+
+// The closing lines as the event quotes them: without the empty line before them.
+const std::string kCompleted = testsupport::kAllCommandsCompleted.substr(1);
+const std::string kHadErrors = testsupport::kCommandLineHadErrors.substr(1);
 
 using Strings = std::vector<std::string>;
 using wintest::RegistryView;
@@ -165,60 +170,59 @@ TEST_P(ProgramEventTest, ReportsOneEventWithItsTypeIdAndStrings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ProgramEventTest,
-    ::testing::Values(
-        TraceCase{"Success",
-                  L"/family Pro /serialnumber 1234-5678 /s",
-                  nullptr,
-                  false,
-                  0,
-                  4,
-                  0x400003E8,
-                  "trace",
-                  {"All commands completed successfully.", "/family Pro /serialnumber ******** /s",
-                   "the family \"Pro\", silently", "none"}},
-        TraceCase{"CommandLineWithErrors",
-                  L"/familly Pro /serialnumber 1 /s",
-                  nullptr,
-                  false,
-                  0,
-                  2,
-                  0x800003E9,
-                  "warn",
-                  {"Command line had errors. Review ERROR output for description.",
-                   "/familly Pro /serialnumber ******** /s", "none",
-                   "ERROR: \"familly\" is not a recognized command line flag.\r\n"
-                   "ERROR: \"Pro\" is not a valid command line flag or argument."}},
-        TraceCase{"SilentWithoutSerialNumber",
-                  L"/family Pro /s",
-                  nullptr,
-                  false,
-                  0,
-                  2,
-                  0x800003EA,
-                  "warn",
-                  {"All commands completed successfully.", "/family Pro /s",
-                   "the family \"Pro\" version \"0.0.0\", with the wizard", "none"}},
-        TraceCase{
-            "ExceptionFromTheLibrary",
-            L"/family Pro /serialnumber 1234-5678 /s",
-            L"ActivateFamilySilently",
-            false,
-            1,
-            1,
-            0xC00003EB,
-            "err",
-            {"The licensing library failed in ActivateFamilySilently (injected by "
-             "QM_LICENSING_FAIL).",
-             "/family Pro /serialnumber ******** /s", "the family \"Pro\", silently", "none"}},
-        TraceCase{"NoArguments",
-                  L"",
-                  nullptr,
-                  true,
-                  0,
-                  4,
-                  0x400003F2,
-                  "trace",
-                  {"@app", "none", "none", "none"}}),
+    ::testing::Values(TraceCase{"Success",
+                                L"/family Pro /serialnumber 1234-5678 /s",
+                                nullptr,
+                                false,
+                                0,
+                                4,
+                                0x400003E8,
+                                "trace",
+                                {kCompleted, "/family Pro /serialnumber ******** /s",
+                                 "the family \"Pro\", silently", "none"}},
+                      TraceCase{"CommandLineWithErrors",
+                                L"/familly Pro /serialnumber 1 /s",
+                                nullptr,
+                                false,
+                                0,
+                                2,
+                                0x800003E9,
+                                "warn",
+                                {kHadErrors, "/familly Pro /serialnumber ******** /s", "none",
+                                 "ERROR: \"familly\" is not a recognized command line flag.\r\n"
+                                 "ERROR: \"Pro\" is not a valid command line flag or argument."}},
+                      TraceCase{"SilentWithoutSerialNumber",
+                                L"/family Pro /s",
+                                nullptr,
+                                false,
+                                0,
+                                2,
+                                0x800003EA,
+                                "warn",
+                                {kCompleted, "/family Pro /s",
+                                 "the family \"Pro\" version \"0.0.0\", with the wizard", "none"}},
+                      TraceCase{
+                          "ExceptionFromTheLibrary",
+                          L"/family Pro /serialnumber 1234-5678 /s",
+                          L"ActivateFamilySilently",
+                          false,
+                          1,
+                          1,
+                          0xC00003EB,
+                          "err",
+                          {"The licensing library failed in ActivateFamilySilently (injected by "
+                           "QM_LICENSING_FAIL).",
+                           "/family Pro /serialnumber ******** /s", "the family \"Pro\", silently",
+                           "none"}},
+                      TraceCase{"NoArguments",
+                                L"",
+                                nullptr,
+                                true,
+                                0,
+                                4,
+                                0x400003F2,
+                                "trace",
+                                {"@app", "none", "none", "none"}}),
     [](const ::testing::TestParamInfo<TraceCase>& testCase) { return testCase.param.name; });
 
 // --- The message table ----------------------------------------------------------------------

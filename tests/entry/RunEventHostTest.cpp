@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ClosingTexts.h"
 #include "FakePlatform.h"
 #include "LicenceManager.h"
 #include "RunFixture.h"
@@ -18,8 +19,9 @@ namespace {
 using Strings = std::vector<std::wstring>;
 using testsupport::kLicenceManagerKey;
 
-const wchar_t kCompleted[] = L"All commands completed successfully.";
-const wchar_t kHadErrors[] = L"Command line had errors. Review ERROR output for description.";
+// The closing lines as the event quotes them: without the empty line before them.
+const std::wstring kCompleted = fake::FromUtf8(testsupport::kAllCommandsCompleted.substr(1));
+const std::wstring kHadErrors = fake::FromUtf8(testsupport::kCommandLineHadErrors.substr(1));
 
 // The log path is fixed at start-up, before any test sets the fake registry: "Legacy.log" joined
 // to the fake's temporary directory, which ends in a backslash as GetTempPathW's does.

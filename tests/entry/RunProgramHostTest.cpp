@@ -215,10 +215,11 @@ TEST_F(RunTest, ExceptionFromParseFollowsTheArgumentsRecordAndWritesNoClosingLin
     const std::string message =
         "The licensing library failed in UpdateSerialNumbers (injected by QM_LICENSING_FAIL).";
     EXPECT_EQ(RunProgram(L"/s"), 1);
-    EXPECT_EQ(RunTranscript(),
-              (Transcript{"log: Arguments passed: /s.", "licensing: CreateClient(\"en-US\")",
-                          "licensing: UpdateSerialNumbers()",
-                          "debug: " + kExceptionOccurred + message, "log: [Exception]" + message, kEventException}));
+    EXPECT_EQ(
+        RunTranscript(),
+        (Transcript{"log: Arguments passed: /s.", "licensing: CreateClient(\"en-US\")",
+                    "licensing: UpdateSerialNumbers()", "debug: " + kExceptionOccurred + message,
+                    "log: [Exception]" + message, kEventException}));
 }
 
 struct StalledListenerCase {
@@ -394,9 +395,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"log: Arguments passed: /s /family F /serialnumber ********.", kCreateClient,
                     kUpdate, "debug: Activating a family.",
                     R"(licensing: ActivateFamilySilently("F", "SECRET", "", "", "", 0))",
-                    "debug: Exception occurred: The licensing library failed in "
-                    "ActivateFamilySilently (injected by QM_LICENSING_FAIL): "
-                    "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0).",
+                    "debug: " + kExceptionOccurred +
+                        "The licensing library failed in "
+                        "ActivateFamilySilently (injected by QM_LICENSING_FAIL): "
+                        "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0).",
                     "log: [Exception]The licensing library failed in ActivateFamilySilently "
                     "(injected by QM_LICENSING_FAIL): "
                     "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0)."}}),

@@ -191,10 +191,10 @@ void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& pl
     }
     // A string longer than the event takes is cut, and says so at its end.
     const std::wstring cutMark = L" [cut]";
-    const bool cut = strings[3].size() > cutMark.size() &&
-                     strings[3].compare(strings[3].size() - cutMark.size(), cutMark.size(),
-                                        cutMark) == 0 &&
-                     errors.size() > 8000;
+    const bool cut =
+        strings[3].size() > cutMark.size() &&
+        strings[3].compare(strings[3].size() - cutMark.size(), cutMark.size(), cutMark) == 0 &&
+        errors.size() > 8000;
     const bool errorsAsShown =
         cut ? errors.compare(0, strings[3].size() - cutMark.size(), strings[3], 0,
                              strings[3].size() - cutMark.size()) == 0
@@ -240,7 +240,7 @@ void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& pla
     }
     // The driver's closing line ends the run, after all that Parse did.
     const std::string closing = actual.empty() ? "(nothing)" : actual.back();
-    const bool closed = thrown ? StartsWith(closing, "debug: " + testsupport::kExceptionOccurred)
+    const bool closed = thrown    ? StartsWith(closing, "debug: " + testsupport::kExceptionOccurred)
                         : success ? closing == "debug: " + testsupport::kAllCommandsCompleted
                                   : closing == "debug: " + testsupport::kCommandLineHadErrors;
     if (!closed) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "DebugProtocol.h"
 #include "TestDebugListener.h"
 #include "WinTestSupport.h"
 #include "log/DebugChannel.h"
@@ -89,7 +90,7 @@ TEST_F(DebugOutputWinTest, WriterHoldingTheMutexIsWaitedForOnlyUntilTheTimeIsUp)
     std::thread writer([held, release] {
         // Opened, not owned, when the mutex exists already (any process of the session that has
         // written debug output keeps it): so it is waited for.
-        const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"DBWinMutex");
+        const HANDLE mutex = CreateMutexW(nullptr, FALSE, dbwintest::kWritersMutex);
         if (mutex == nullptr || WaitForSingleObject(mutex, kTakenWithin) != WAIT_OBJECT_0) {
             return;
         }
@@ -117,7 +118,7 @@ TEST_F(DebugOutputWinTest, WriterHoldingTheMutexIsWaitedForOnlyUntilTheTimeIsUp)
 class OtherWriterTest : public DebugOutputWinTest {
 protected:
     void TearDown() override { CloseHandle(m_writers); }
-    const HANDLE m_writers = CreateMutexW(nullptr, FALSE, L"DBWinMutex");
+    const HANDLE m_writers = CreateMutexW(nullptr, FALSE, dbwintest::kWritersMutex);
 };
 
 TEST_F(OtherWriterTest, WritersMutexIsFreeOnceTheLineIsHandedOver) {
