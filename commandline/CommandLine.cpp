@@ -38,15 +38,6 @@ const wchar_t* RequestTypeWord(licensing::RequestType type) {
     return L"item";
 }
 
-std::wstring_view TrimQuotes(std::wstring_view word) {
-    const wchar_t quotes[] = L"\"'";
-    const size_t first = word.find_first_not_of(quotes);
-    if (first == std::wstring_view::npos) {
-        return std::wstring_view();
-    }
-    return word.substr(first, word.find_last_not_of(quotes) - first + 1);
-}
-
 // A decimal 32-bit signed integer: an optional sign, then digits only.
 std::optional<std::int32_t> ReadInt32(const std::wstring& text) {
     const bool negative = !text.empty() && text[0] == L'-';

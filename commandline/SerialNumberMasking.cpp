@@ -28,14 +28,6 @@ size_t SerialNumberFlagNameAt(std::wstring_view text) {
                : 0;
 }
 
-std::wstring_view TrimQuotes(std::wstring_view word) {
-    const size_t first = word.find_first_not_of(kQuotes);
-    if (first == std::wstring_view::npos) {
-        return std::wstring_view();
-    }
-    return word.substr(first, word.find_last_not_of(kQuotes) - first + 1);
-}
-
 // How a word names the serial-number flag.
 struct FlagForm {
     bool flagWord = false;               // the next non-empty word is the serial number
@@ -70,6 +62,14 @@ size_t MaskedLength(const std::vector<std::wstring_view>& words,
 }
 
 }  // namespace
+
+std::wstring_view TrimQuotes(std::wstring_view word) {
+    const size_t first = word.find_first_not_of(kQuotes);
+    if (first == std::wstring_view::npos) {
+        return std::wstring_view();
+    }
+    return word.substr(first, word.find_last_not_of(kQuotes) - first + 1);
+}
 
 std::vector<std::wstring_view> SplitWords(std::wstring_view text) {
     std::vector<std::wstring_view> words;

@@ -35,6 +35,10 @@ std::vector<std::wstring_view> SplitWords(std::wstring_view text);
 //   the serial number then goes on as above.
 std::vector<MaskedPart> FindMaskedParts(const std::vector<std::wstring_view>& words);
 
+// The word without the double quotes and apostrophes at its ends (those inside stay): a value as
+// the parser reads it.
+std::wstring_view TrimQuotes(std::wstring_view word);
+
 // The text with every masked part replaced by the mask, the words joined by single blanks.
 std::wstring MaskSerialNumbers(std::wstring_view text);
 
