@@ -123,6 +123,18 @@ TEST_F(OutputFileTest, AnotherFileInItsPlaceIsAppendedToAndTheRenamedOneLeftAlon
     EXPECT_EQ(fakesys::Content(L"C:\\Logs\\out.saved"), Lines(1, 2));
 }
 
+// The new FILE is counted from what it holds: someone's 18 bytes and one line reach the limit.
+TEST_F(OutputFileTest, AnotherFileInItsPlaceCountsItsOwnBytesTowardsTheSizeLimit) {
+    Open(36);  // two lines
+    Write(1);
+    fakesys::Rename(kPath, L"C:\\Logs\\out.saved");
+    fakesys::Put(kPath, "someone's 18 bytes");
+    Write(2);
+    Write(3);
+    EXPECT_EQ(fakesys::Content(kPath + L".1"), "someone's 18 bytes" + Lines(2, 3));
+    EXPECT_EQ(fakesys::Content(kPath), Lines(3, 4));
+}
+
 TEST_F(OutputFileTest, AFileThatStillHasItsNameIsWrittenOn) {
     Open(0);
     Write(1);
