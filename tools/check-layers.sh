@@ -17,43 +17,62 @@ include_dirs="exception text platform/fake platform/win32 standins/licensing/inc
 generated="entry/QMLicenseCmdEvents.h"
 failed=0
 
-# The path, relative to the root, of what file includes as name; empty when there is none.
+# Each helper sets REPLY rather than printing, so that the loop below starts no process per
+# include: the check runs a dozen times in its own test.
+
+# REPLY: the relative path without its "." parts and with each "dir/.." taken out.
+normalise() {
+    local part
+    local -a parts kept=()
+    IFS=/ read -ra parts <<<"$1"
+    for part in "${parts[@]}"; do
+        case $part in
+        '' | .) ;;
+        ..) if [ ${#kept[@]} -gt 0 ] && [ "${kept[-1]}" != .. ]; then unset 'kept[-1]'; else kept+=(..); fi ;;
+        *) kept+=("$part") ;;
+        esac
+    done
+    local IFS=/
+    REPLY="${kept[*]}"
+}
+
+# REPLY: the path, relative to the root, of what file includes as name; empty when there is none.
 resolve() {
-    local file=$1 name=${2#<} dir candidate
-    for dir in "$(dirname "$file")" . $include_dirs; do
-        candidate=$dir/$name
-        if [ -f "$candidate" ]; then
-            realpath -m --relative-to=. "$candidate"
+    local file=$1 name=${2#<} dir
+    for dir in "${file%/*}" . $include_dirs; do
+        if [ -f "$dir/$name" ]; then
+            normalise "$dir/$name"
             return
         fi
     done
+    REPLY=
 }
 
-# The layer a path belongs to: entry, commandline, log, platform, bottom, standins, viewer, other
-# (the tests, which may include anything).
+# REPLY: the layer a path belongs to: entry, commandline, log, platform, bottom, standins, viewer,
+# other (the tests, which may include anything).
 layer() {
     case /$1 in
-    /viewer/*) echo viewer ;;
-    /entry/*) echo entry ;;
-    /commandline/*) echo commandline ;;
-    /log/*) echo log ;;
-    /platform/*) echo platform ;;
-    /exception/* | /text/*) echo bottom ;;
-    /standins/*) echo standins ;;
-    *) echo other ;;
+    /viewer/*) REPLY=viewer ;;
+    /entry/*) REPLY=entry ;;
+    /commandline/*) REPLY=commandline ;;
+    /log/*) REPLY=log ;;
+    /platform/*) REPLY=platform ;;
+    /exception/* | /text/*) REPLY=bottom ;;
+    /standins/*) REPLY=standins ;;
+    *) REPLY=other ;;
     esac
 }
 
-# What a file of the layer may include, as a list of layers.
+# REPLY: what a file of the layer may include, as a list of layers.
 allowed() {
     case $1 in
-    entry) echo "entry commandline log platform bottom" ;;
-    commandline) echo "commandline log platform bottom" ;;
-    log) echo "log platform bottom" ;;
-    platform) echo "platform bottom standins-headers" ;;
-    bottom) echo "bottom" ;;
-    standins) echo "standins bottom" ;;
-    viewer) echo "viewer bottom protocol" ;;
+    entry) REPLY="entry commandline log platform bottom" ;;
+    commandline) REPLY="commandline log platform bottom" ;;
+    log) REPLY="log platform bottom" ;;
+    platform) REPLY="platform bottom standins-headers" ;;
+    bottom) REPLY="bottom" ;;
+    standins) REPLY="standins bottom" ;;
+    viewer) REPLY="viewer bottom protocol" ;;
     esac
 }
 
@@ -64,36 +83,47 @@ fail() {
 
 files=$(find entry commandline log platform exception text standins viewer \
              -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) 2>/dev/null | sort -u)
-for file in $files; do
-    from=$(layer "$file")
+# Quoted names as they stand, names in angle brackets marked with their "<": the project's root is
+# on every include path, so <entry/RunProgram.h> reaches up as well as "entry/RunProgram.h".
+quoted='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
+angled='^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>'
+while IFS= read -r hit; do
+    file=${hit%%:*} line=${hit#*:}
+    if [[ $line =~ $quoted ]]; then
+        name=${BASH_REMATCH[1]}
+    elif [[ $line =~ $angled ]]; then
+        name="<${BASH_REMATCH[1]}"
+    else
+        continue
+    fi
     case /$file in
     */viewer/core/*)
-        if grep -qiE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<windows\.h>' "$file"; then
+        if [ "${name,,}" = "<windows.h" ]; then
             fail "$file includes windows.h: the viewer's core is portable"
         fi
         ;;
     esac
-    while IFS= read -r name; do
-        target=$(resolve "$file" "$name")
-        case " $generated " in *" $(dirname "$file")/$name "*) target=$(dirname "$file")/$name ;; esac
-        if [ -z "$target" ]; then
-            # A header in angle brackets that is no file of the tree is the system's.
-            [ "${name#<}" = "$name" ] && fail "$file includes \"$name\", which is no file of the tree"
-            continue
-        fi
-        to=$(layer "$target")
-        case $target in standins/licensing/include/*) [ "$from" = standins ] || to=standins-headers ;; esac
-        # The viewer reads the debug-output protocol as the program writes it, and nothing else of
-        # the program.
-        [ "$target" = platform/DebugOutputProtocol.h ] && [ "$from" = viewer ] && to=protocol
-        case " $(allowed "$from") " in
-        *" $to "*) ;;
-        *) fail "$file includes $target: $from may include only $(allowed "$from")" ;;
-        esac
-    # Quoted names as they stand, names in angle brackets marked with their "<": the project's root
-    # is on every include path, so <entry/RunProgram.h> reaches up as well as "entry/RunProgram.h".
-    done < <(sed -nE -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' \
-                 -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/<\1/p' "$file")
-done
+    resolve "$file" "$name"
+    target=$REPLY
+    case " $generated " in *" ${file%/*}/$name "*) target=${file%/*}/$name ;; esac
+    if [ -z "$target" ]; then
+        # A header in angle brackets that is no file of the tree is the system's.
+        [ "${name#<}" = "$name" ] && fail "$file includes \"$name\", which is no file of the tree"
+        continue
+    fi
+    layer "$file"
+    from=$REPLY
+    layer "$target"
+    to=$REPLY
+    case $target in standins/licensing/include/*) [ "$from" = standins ] || to=standins-headers ;; esac
+    # The viewer reads the debug-output protocol as the program writes it, and nothing else of the
+    # program.
+    [ "$target" = platform/DebugOutputProtocol.h ] && [ "$from" = viewer ] && to=protocol
+    allowed "$from"
+    case " $REPLY " in
+    *" $to "*) ;;
+    *) fail "$file includes $target: $from may include only $REPLY" ;;
+    esac
+done < <(echo "$files" | xargs grep -HE '^[[:space:]]*#[[:space:]]*include' /dev/null)
 [ $failed -eq 0 ] && echo "check-layers: $(echo "$files" | wc -l) files, no include above its layer"
 exit $failed
