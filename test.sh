@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both configurations and runs every test suite. What does not
-# depend on each other runs at the same time: the host build and its suite beside the Windows build
-# and the Wine prefixes, then the Windows suite, then the reproducibility check. Each step's output
-# is shown whole once it has ended, with its time.
+# Installs what is missing, builds every configuration and runs every test suite. What does not
+# depend on each other runs at the same time: the host build and its suite, and the fuzz build and
+# its bounded run, beside the Windows build and the Wine prefixes, then the Windows suite, then the
+# reproducibility check. Each step's output is shown whole once it has ended, with its time.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -37,10 +37,11 @@ finish() {  # finish NAME...: waits for each step, shows its output and notes a 
 
 began=$SECONDS
 start prefixes tools/prepare-wine-prefix.sh tests
-# The host suite needs neither Wine nor the Windows build; its long case, the bounded fuzz run,
-# counts no time but its own, so it may run beside the Windows build and the checks after it.
+# The host suite and the fuzz run need neither Wine nor the Windows build, and count no time but
+# their own, so they may run beside the Windows build and the checks after it.
 start host sh -c 'cmake --preset host && cmake --build --preset host && {
     ctest --preset host; s=$?; tools/skipped-cases.sh build/host; exit $s; }'
+start fuzz sh -c 'cmake --preset fuzz && cmake --build --preset fuzz && ctest --preset fuzz'
 start win32_build sh -c 'cmake --preset win32 && cmake --build --preset win32'
 finish win32_build prefixes
 if [ $status -eq 0 ]; then
@@ -53,7 +54,7 @@ if [ $status -eq 0 ]; then
 else
     echo "Set-up of the Windows tests failed."
 fi
-finish host
+finish host fuzz
 echo "== ./test.sh: $((SECONDS - began)) s"
 
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
