@@ -71,6 +71,7 @@ foreach(target QMLicenseCmd QMDebugView)
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${program}
         ${qm_sign} ${qm_sign_file}
         DEPENDS ${target} ${PROJECT_SOURCE_DIR}/installer/sign.sh
+                ${PROJECT_SOURCE_DIR}/installer/release-time.sh
         COMMENT "Release copy of ${target}.exe")
     list(APPEND qm_release_programs ${program})
 endforeach()
@@ -101,7 +102,7 @@ add_custom_command(OUTPUT ${qm_msi}
             ${qm_release_programs} ${qm_release_dir}/README.md
     ${qm_sign} ${qm_sign_file}
     DEPENDS ${qm_release_programs} ${qm_release_dir}/README.md ${qm_wxs}
-            ${PROJECT_SOURCE_DIR}/installer/make-msi.sh
+            ${PROJECT_SOURCE_DIR}/installer/make-msi.sh ${PROJECT_SOURCE_DIR}/installer/release-time.sh
     COMMENT "Making QMLicenseCmd-${PROJECT_VERSION}-win32.msi")
 # cpack packs what this made: build it (the default target does) before cpack -G ZIP.
 add_custom_target(qm_release ALL DEPENDS ${qm_release_programs} ${qm_msi})

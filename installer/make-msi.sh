@@ -10,9 +10,7 @@ work=$package.parts
 rm -rf "$work" "$package"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$(dirname "$wxs")" log -1 --format=%ct 2>/dev/null || echo 315532800)
-fi
+SOURCE_DATE_EPOCH=$("$(dirname "$0")"/release-time.sh)
 # wixl finds a file only by a relative path: the files and the source side by side. The cabinet
 # stores each file's time (as local time): the commit's, in UTC.
 for file in "$@"; do cp "$file" "$work/"; done

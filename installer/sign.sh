@@ -30,10 +30,7 @@ unset QM_SIGN_PASSWORD
 if [ -n "$timestamp_url" ]; then
     when=(-ts "$timestamp_url")
 else
-    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-        SOURCE_DATE_EPOCH=$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null || echo 315532800)
-    fi
-    when=(-time "$SOURCE_DATE_EPOCH")
+    when=(-time "$("$(dirname "$0")"/release-time.sh)")
 fi
 
 for file in "$@"; do
