@@ -14,6 +14,7 @@
 #include "LicenceManager.h"
 #include "LogRecord.h"
 #include "MaskingCases.h"
+#include "NearMissSerialCases.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -579,78 +580,32 @@ TEST_F(ProgramTest, QuotedSerialNumberIsHiddenWordByWordInTheRecordsAndTheDebugO
     EXPECT_EQ(run.journal[2], R"(ActivateFamilySilently("F", "1234", "", "", "", 0))");
 }
 
-// The near misses of the serial number's syntax, given as exact command-line text: quotes and
-// tabs reach the program as typed. The library gets what the parser read; no record and no debug
-// line shows the serial number.
-struct NearMissCase {
-    const char* name;
-    const wchar_t* text;
-    Lines records;
-    Lines debug;
-    const char* lastCall;  // the journal's last line
-};
-
-void PrintTo(const NearMissCase& value, std::ostream* out) { *out << value.name; }
-
 class NearMissSerialTest : public ProgramTest,
-                           public ::testing::WithParamInterface<NearMissCase> {};
+                           public ::testing::WithParamInterface<testsupport::NearMissSerialCase> {};
 
 TEST_P(NearMissSerialTest, HidesTheSerialNumberWhereverTheRunWritesIt) {
-    const Outcome run = RunProgram(GetParam().text);
+    const testsupport::NearMissSerialCase& form = GetParam();
+    const Outcome run = RunProgram(form.commandLine);
+    Lines records = {std::string("Arguments passed: ") + form.recorded + "."};
+    records.insert(records.end(), form.errors.begin(), form.errors.end());
+    Lines debug = form.errors;
+    Lines journal = {"CreateClient(\"" + CurrentCultureName() + "\")", "UpdateSerialNumbers()"};
+    if (form.dispatch) {
+        debug.push_back(form.dispatch->announcement);
+        journal.push_back(form.dispatch->call);
+    }
+    debug.push_back(kCommandLineHadErrors);
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.records, GetParam().records);
-    EXPECT_EQ(run.debug, GetParam().debug);
-    ASSERT_FALSE(run.journal.empty());
-    EXPECT_EQ(run.journal.back(), GetParam().lastCall);
+    EXPECT_EQ(run.records, records);
+    EXPECT_EQ(run.debug, debug);
+    EXPECT_EQ(run.journal, journal);
 }
 
-std::string NotRecognized(const std::string& flag) {
-    return "ERROR: \"" + flag + "\" is not a recognized command line flag.";
-}
-std::string NotValid(const std::string& value) {
-    return "ERROR: \"" + value + "\" is not a valid command line flag or argument.";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, NearMissSerialTest,
-    ::testing::Values(
-        NearMissCase{"Colon",
-                     L"/serialnumber:SECRET /s",
-                     {"Arguments passed: /serialnumber:******** /s.",
-                      NotRecognized("serialnumber:********")},
-                     {NotRecognized("serialnumber:********"), kCommandLineHadErrors},
-                     "UpdateSerialNumbers()"},
-        NearMissCase{
-            "EqualsSign",
-            L"/serialnumber=SECRET",
-            {"Arguments passed: /serialnumber=********.", NotRecognized("serialnumber=********")},
-            {NotRecognized("serialnumber=********"), kCommandLineHadErrors},
-            "UpdateSerialNumbers()"},
-        NearMissCase{
-            "Tab",
-            L"/serialnumber\tSECRET",
-            {"Arguments passed: /serialnumber\t********.", NotRecognized("serialnumber\t********")},
-            {NotRecognized("serialnumber\t********"), kCommandLineHadErrors},
-            "UpdateSerialNumbers()"},
-        NearMissCase{"QuotedFlagWord",
-                     L"\"/serialnumber SECRET\"",
-                     {"Arguments passed: \"/serialnumber ********.", NotValid("/serialnumber"),
-                      NotValid("********")},
-                     {NotValid("/serialnumber"), NotValid("********"), kCommandLineHadErrors},
-                     "UpdateSerialNumbers()"},
-        NearMissCase{"QuoteInsideTheSerialNumber",
-                     L"/s /family F /serialnumber 12\"SECRET1 SECRET2\"78",
-                     {"Arguments passed: /s /family F /serialnumber ******** ********.",
-                      NotValid("********")},
-                     {NotValid("********"), "Activating a family.", kCommandLineHadErrors},
-                     R"(ActivateFamilySilently("F", "12\"SECRET1", "", "", "", 0))"},
-        NearMissCase{"BlankInTheSerialNumber",
-                     L"/s /family SECRET /serialnumber SECRET EFGH",
-                     {"Arguments passed: /s /family ******** /serialnumber ******** ********.",
-                      NotValid("********")},
-                     {NotValid("********"), "Activating a family.", kCommandLineHadErrors},
-                     R"(ActivateFamilySilently("SECRET", "SECRET", "", "", "", 0))"}),
-    [](const ::testing::TestParamInfo<NearMissCase>& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(Forms, NearMissSerialTest,
+                         ::testing::ValuesIn(testsupport::kNearMissSerialCases),
+                         [](const ::testing::TestParamInfo<testsupport::NearMissSerialCase>& form) {
+                             return form.param.name;
+                         });
 
 // A library may name the serial number in its message: the funnel's line and record hide it.
 TEST_F(ProgramTest, SerialNumberInTheLibrarysExceptionMessageIsHidden) {

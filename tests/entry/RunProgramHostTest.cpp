@@ -16,6 +16,7 @@
 #include "FakeTranscript.h"
 #include "LicenceManager.h"
 #include "MaskingCases.h"
+#include "NearMissSerialCases.h"
 #include "RunFixture.h"
 #include "entry/RunProgram.h"
 #include "platform/Registry.h"
@@ -285,27 +286,11 @@ INSTANTIATE_TEST_SUITE_P(Words, ArgumentsRecordMaskingTest,
 
 // The serial number in every form it is passed, and wherever the run would write it: the parser
 // reads as ever, the library gets the clear text, and no record or debug line shows it.
-struct SecretCase {
-    const char* name;
-    const wchar_t* cmdLine;
-    const char* failing;  // the library operation made to fail, naming its arguments, or null
-    Transcript expected;
-};
+const std::string kCreateClient = "licensing: CreateClient(\"en-US\")";
+const std::string kUpdate = "licensing: UpdateSerialNumbers()";
 
-void PrintTo(const SecretCase& value, std::ostream* out) { *out << value.name; }
-
-class SecretsTest : public RunTest, public ::testing::WithParamInterface<SecretCase> {};
-
-TEST_P(SecretsTest, AreHiddenInEveryRecordAndDebugLine) {
-    if (GetParam().failing != nullptr) {
-        setenv("QM_LICENSING_FAIL", GetParam().failing, 1);
-        setenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS", "1", 1);
-    }
-    EXPECT_EQ(RunProgram(GetParam().cmdLine), GetParam().failing != nullptr ? 1 : 0);
-    Transcript expected = GetParam().expected;
-    expected.push_back(GetParam().failing != nullptr ? kEventException : kEventHadErrors);
-    EXPECT_EQ(RunTranscript(), expected);
-    // The run's event is one more text the run writes.
+// The run's event is one more text the run writes.
+void ExpectNoSecretInTheRunsEvent() {
     ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
     for (const std::wstring& text : fake::Get().eventLog.reported[0].strings) {
         for (const wchar_t* secret : {L"SECRET", L"ABCD", L"EFGH", L"\u0141X"}) {
@@ -314,95 +299,52 @@ TEST_P(SecretsTest, AreHiddenInEveryRecordAndDebugLine) {
     }
 }
 
-std::string NotRecognized(const std::string& flag) {
-    return "ERROR: \"" + flag + "\" is not a recognized command line flag.";
-}
-std::string NotValid(const std::string& value) {
-    return "ERROR: \"" + value + "\" is not a valid command line flag or argument.";
-}
-const std::string kCreateClient = "licensing: CreateClient(\"en-US\")";
-const std::string kUpdate = "licensing: UpdateSerialNumbers()";
-const std::string kMaskedSerial = NotValid("********");
+class SecretsTest : public RunTest,
+                    public ::testing::WithParamInterface<testsupport::NearMissSerialCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, SecretsTest,
-    ::testing::Values(
-        SecretCase{"Colon",
-                   L"/serialnumber:SECRET /s",
-                   nullptr,
-                   {"log: Arguments passed: /serialnumber:******** /s.",
-                    "log: " + NotRecognized("serialnumber:********"),
-                    "debug: " + NotRecognized("serialnumber:********"), kCreateClient, kUpdate,
-                    kCommandLineHadErrors}},
-        SecretCase{"EqualsSign",
-                   L"-SerialNumber=SECRET",
-                   nullptr,
-                   {"log: Arguments passed: -SerialNumber=********.",
-                    "log: " + NotRecognized("serialnumber=********"),
-                    "debug: " + NotRecognized("serialnumber=********"), kCreateClient, kUpdate,
-                    kCommandLineHadErrors}},
-        SecretCase{"Tab",
-                   L"/serialnumber\tSECRET",
-                   nullptr,
-                   {"log: Arguments passed: /serialnumber\t********.",
-                    "log: " + NotRecognized("serialnumber\t********"),
-                    "debug: " + NotRecognized("serialnumber\t********"), kCreateClient, kUpdate,
-                    kCommandLineHadErrors}},
-        SecretCase{"QuotedFlagWord",
-                   L"\"/serialnumber SECRET\"",
-                   nullptr,
-                   {"log: Arguments passed: \"/serialnumber ********.",
-                    "log: " + NotValid("/serialnumber"), "debug: " + NotValid("/serialnumber"),
-                    "log: " + kMaskedSerial, "debug: " + kMaskedSerial, kCreateClient, kUpdate,
-                    kCommandLineHadErrors}},
-        SecretCase{
-            "QuoteInsideTheSerialNumber",
-            L"/serialnumber 12\"SECRET1 SECRET2\"78",
-            nullptr,
-            {"log: Arguments passed: /serialnumber ******** ********.", "log: " + kMaskedSerial,
-             "debug: " + kMaskedSerial, kCreateClient, kUpdate, kCommandLineHadErrors}},
-        SecretCase{"BlankInTheSerialNumber",
-                   L"/s /family F /serialnumber ABCD EFGH",
-                   nullptr,
-                   {"log: Arguments passed: /s /family F /serialnumber ******** ********.",
-                    "log: " + kMaskedSerial, "debug: " + kMaskedSerial, kCreateClient, kUpdate,
-                    "debug: Activating a family.",
-                    R"(licensing: ActivateFamilySilently("F", "ABCD", "", "", "", 0))",
-                    kCommandLineHadErrors}},
-        // Elsewhere on the command line, and lower-cased as a flag name.
-        SecretCase{"SameWordElsewhere",
-                   L"/family SECRET /serialnumber SECRET /s /SECRET",
-                   nullptr,
-                   {"log: Arguments passed: /family ******** /serialnumber ******** /s /********.",
-                    "log: " + NotRecognized("********"), "debug: " + NotRecognized("********"),
-                    kCreateClient, kUpdate, "debug: Activating a family.",
-                    R"(licensing: ActivateFamilySilently("SECRET", "SECRET", "", "", "", 0))",
-                    kCommandLineHadErrors}},
-        // Narrowed by truncation (U+0141 becomes "A") and by code page (becomes "?").
-        SecretCase{
-            "NarrowedForms",
-            L"/serialnumber \u0141X /family \u0141X /s /x \u0141X",
-            nullptr,
-            {"log: Arguments passed: /serialnumber ******** /family ******** /s /x ********.",
-             "log: " + NotRecognized("x"), "debug: " + NotRecognized("x"), "log: " + kMaskedSerial,
-             "debug: " + kMaskedSerial, kCreateClient, kUpdate, "debug: Activating a family.",
-             "licensing: ActivateFamilySilently(\"\u0141X\", \"\u0141X\", \"\", \"\", \"\", 0)",
-             kCommandLineHadErrors}},
-        // A library that names the serial number in its exception message.
-        SecretCase{"LibraryExceptionMessage",
-                   L"/s /family F /serialnumber SECRET",
-                   "ActivateFamilySilently",
-                   {"log: Arguments passed: /s /family F /serialnumber ********.", kCreateClient,
-                    kUpdate, "debug: Activating a family.",
-                    R"(licensing: ActivateFamilySilently("F", "SECRET", "", "", "", 0))",
-                    "debug: " + kExceptionOccurred +
-                        "The licensing library failed in "
-                        "ActivateFamilySilently (injected by QM_LICENSING_FAIL): "
-                        "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0).",
-                    "log: [Exception]The licensing library failed in ActivateFamilySilently "
-                    "(injected by QM_LICENSING_FAIL): "
-                    "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0)."}}),
-    [](const ::testing::TestParamInfo<SecretCase>& testCase) { return testCase.param.name; });
+// What only the fakes show is added to the shared rows: where each debug line falls among the
+// records and the library's calls, the fake's culture and the run's event.
+TEST_P(SecretsTest, AreHiddenInEveryRecordAndDebugLine) {
+    const testsupport::NearMissSerialCase& form = GetParam();
+    EXPECT_EQ(RunProgram(form.commandLine), 0);
+    Transcript expected = {std::string("log: Arguments passed: ") + form.recorded + "."};
+    for (const std::string& error : form.errors) {
+        expected.push_back("log: " + error);
+        expected.push_back("debug: " + error);
+    }
+    expected.push_back(kCreateClient);
+    expected.push_back(kUpdate);
+    if (form.dispatch) {
+        expected.push_back(std::string("debug: ") + form.dispatch->announcement);
+        expected.push_back(std::string("licensing: ") + form.dispatch->call);
+    }
+    expected.push_back(kCommandLineHadErrors);
+    expected.push_back(kEventHadErrors);
+    EXPECT_EQ(RunTranscript(), expected);
+    ExpectNoSecretInTheRunsEvent();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SecretsTest, ::testing::ValuesIn(testsupport::kNearMissSerialCases),
+                         [](const ::testing::TestParamInfo<testsupport::NearMissSerialCase>& form) {
+                             return form.param.name;
+                         });
+
+// A library that names the serial number in its exception message.
+TEST_F(RunTest, SerialNumberInTheLibrarysExceptionMessageIsHidden) {
+    setenv("QM_LICENSING_FAIL", "ActivateFamilySilently", 1);
+    setenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS", "1", 1);
+    EXPECT_EQ(RunProgram(L"/s /family F /serialnumber SECRET"), 1);
+    const std::string message =
+        "The licensing library failed in ActivateFamilySilently (injected by QM_LICENSING_FAIL): "
+        "ActivateFamilySilently(\"F\", \"********\", \"\", \"\", \"\", 0).";
+    EXPECT_EQ(RunTranscript(),
+              (Transcript{"log: Arguments passed: /s /family F /serialnumber ********.",
+                          kCreateClient, kUpdate, "debug: Activating a family.",
+                          R"(licensing: ActivateFamilySilently("F", "SECRET", "", "", "", 0))",
+                          "debug: " + kExceptionOccurred + message, "log: [Exception]" + message,
+                          kEventException}));
+    ExpectNoSecretInTheRunsEvent();
+}
 
 TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideText) {
     // U+00E9 keeps its value, U+0100 becomes a zero byte, U+20AC becomes 0xAC.
