@@ -11,7 +11,13 @@ struct MaskingCase {
     const char* recorded;  // what follows "Arguments passed: " in the record
 };
 
-inline void PrintTo(const MaskingCase& value, std::ostream* out) { *out << value.recorded; }
+// By its command line, which no two rows share (two serial numbers may record alike): the name
+// that each row's test entry carries. The rows are ASCII.
+inline void PrintTo(const MaskingCase& value, std::ostream* out) {
+    for (const wchar_t* c = value.commandLine; *c != L'\0'; ++c) {
+        *out << static_cast<char>(*c);
+    }
+}
 
 inline const MaskingCase kMaskingCases[] = {
     {L"/serialnumber 1234 /s", "/serialnumber ******** /s"},
