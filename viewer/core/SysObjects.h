@@ -11,7 +11,6 @@ namespace sys {
 using Handle = void*;
 
 // The Win32 error codes that the listener tells apart; checked against windows.h in win32/.
-constexpr std::uint32_t kErrorFileNotFound = 2;       // ERROR_FILE_NOT_FOUND
 constexpr std::uint32_t kErrorAccessDenied = 5;       // ERROR_ACCESS_DENIED
 constexpr std::uint32_t kErrorInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
 constexpr std::uint32_t kErrorDiskFull = 112;         // ERROR_DISK_FULL
@@ -30,8 +29,6 @@ void Unmap(const char* view);  // UnmapViewOfFile
 
 // CreateEventW(nullptr, FALSE, FALSE, name): auto-reset, not signalled; errors as above.
 Handle CreateNamedEvent(const std::wstring& name, std::uint32_t& error);
-// CreateEventW(nullptr, TRUE, FALSE, nullptr): manual-reset, unnamed; null with the error.
-Handle CreateManualEvent(std::uint32_t& error);
 void Signal(Handle event);  // SetEvent
 
 // WaitForMultipleObjects(2, {first, second}, FALSE, milliseconds): 0 or 1 for the signalled one

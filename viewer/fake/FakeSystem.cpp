@@ -217,7 +217,12 @@ void HeldByAnother(const std::wstring& name, std::uint32_t error) {
 
 std::vector<std::wstring> NamesAsked() { return The().asked; }
 
-void SignalWhenIdle(sys::Handle event) { The().idleEvent = event; }
+sys::Handle StopWhenIdle() {
+    auto object = std::make_shared<Object>();
+    object->manualReset = true;
+    The().idleEvent = NewHandle(Entry{object, nullptr, nullptr});
+    return The().idleEvent;
+}
 
 void StartProcess(std::uint32_t id, const std::wstring& imagePath) {
     auto process = std::make_shared<Process>();
@@ -315,13 +320,6 @@ Handle CreateNamedEvent(const std::wstring& name, std::uint32_t& error) {
     return CreateNamed(name, Object::Event, 0, error);
 }
 
-Handle CreateManualEvent(std::uint32_t& error) {
-    auto object = std::make_shared<Object>();
-    object->manualReset = true;
-    error = 0;
-    return NewHandle(Entry{object, nullptr, nullptr});
-}
-
 void Signal(Handle event) {
     Entry* entry = Find(event);
     if (entry == nullptr || entry->object == nullptr) {
@@ -383,8 +381,6 @@ bool SessionOfThisProcess(std::uint32_t& session) {
 
 std::wstring ErrorText(std::uint32_t error) {
     switch (error) {
-        case kErrorFileNotFound:
-            return L"The system cannot find the file specified.\r\n";
         case kErrorAccessDenied:
             return L"Access is denied.\r\n";
         case kErrorDiskFull:

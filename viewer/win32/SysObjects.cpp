@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-static_assert(sys::kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(sys::kErrorAccessDenied == ERROR_ACCESS_DENIED);
 static_assert(sys::kErrorInvalidParameter == ERROR_INVALID_PARAMETER);
 static_assert(sys::kErrorDiskFull == ERROR_DISK_FULL);
@@ -34,12 +33,6 @@ Handle CreateNamedEvent(const std::wstring& name, std::uint32_t& error) {
     SetLastError(ERROR_SUCCESS);
     const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, name.c_str());
     error = GetLastError();
-    return event;
-}
-
-Handle CreateManualEvent(std::uint32_t& error) {
-    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    error = event == nullptr ? GetLastError() : 0;
     return event;
 }
 
