@@ -335,8 +335,7 @@ void Signal(Handle event) {
     }
 }
 
-std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t milliseconds,
-                            std::uint32_t& error) {
+std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error) {
     error = 0;
     for (int round = 0; round < 2; ++round) {
         // Writers that came while the buffer was free take it now.
@@ -352,9 +351,6 @@ std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t milliseco
         }
         if (TakeSignal(second)) {
             return 1;
-        }
-        if (milliseconds != kInfinite) {
-            return kWaitTimeout;
         }
         if (The().idleEvent == nullptr) {
             break;
