@@ -376,14 +376,7 @@ bool SessionOfThisProcess(std::uint32_t& session) {
 }
 
 std::wstring ErrorText(std::uint32_t error) {
-    switch (error) {
-        case kErrorAccessDenied:
-            return L"Access is denied.\r\n";
-        case kErrorDiskFull:
-            return L"There is not enough space on the disk.\r\n";
-        default:
-            return L"";
-    }
+    return error == kErrorAccessDenied ? L"Access is denied.\r\n" : L"";
 }
 
 // Ordinal, ignoring case: the fake knows the ASCII letters only.
@@ -464,19 +457,16 @@ bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& cr
 }
 
 // As a full Linux disk does under Wine: what fits is written, then the write fails.
-bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,
-                std::uint32_t& error) {
+bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written) {
     Entry* entry = Find(file);
     written = 0;
     if (entry == nullptr || entry->file == nullptr) {
-        error = kErrorInvalidParameter;
         return false;
     }
     const std::uint64_t used = UsedSpace();
     const std::uint64_t room = The().capacity > used ? The().capacity - used : 0;
     written = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, room));
     entry->file->bytes.append(data, written);
-    error = written == size ? 0 : kErrorDiskFull;
     return written == size;
 }
 
