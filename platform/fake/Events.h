@@ -29,8 +29,7 @@ struct EventState {
 void Record(Channel channel, std::string text, std::wstring path = {});
 
 // Each unit of the text as UTF-8 on its own, a surrogate too: the transcript keeps every unit
-// that the program passed, and FromUtf8 gives them back.
+// that the program passed, and text::FromUtf8 gives them back.
 std::string ToUtf8(const std::wstring& text);
-std::wstring FromUtf8(const std::string& text);
 
 }  // namespace fake

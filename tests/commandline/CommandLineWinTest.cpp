@@ -161,8 +161,9 @@ TEST_F(CommandLineWinTest, FlagNamesAreRecognisedUnderATurkishThreadLocale) {
 
 TEST_F(CommandLineWinTest, JournalFileWithANonAsciiPathGetsEveryCallInUtf8) {
     wintest::TempDirectory directory;
+    // U+10437 beyond the first plane: a pair of surrogates in the file's name.
     const std::wstring path =
-        directory.File(L"journal-\u00dcn\u00efc\u00f8d\u00e9-\u65e5\u672c.txt");
+        directory.File(L"journal-\u00dcn\u00efc\u00f8d\u00e9-\u65e5\u672c-\U00010437.txt");
     const wintest::ScopedEnvironmentVariable journalFile(L"QM_LICENSING_JOURNAL", path.c_str());
     CommandLine commandLine;
     EXPECT_TRUE(commandLine.Parse(L"/addservers lic1 /s /family Gr\u00f6\u00dfe /serialnumber 1"));

@@ -13,6 +13,7 @@
 #include "RunFixture.h"
 #include "entry/RunProgram.h"
 #include "log/RunSummary.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ using Strings = std::vector<std::wstring>;
 using testsupport::kLicenceManagerKey;
 
 // The closing lines as the event quotes them: without the empty line before them.
-const std::wstring kCompleted = fake::FromUtf8(testsupport::kAllCommandsCompleted.substr(1));
-const std::wstring kHadErrors = fake::FromUtf8(testsupport::kCommandLineHadErrors.substr(1));
+const std::wstring kCompleted = text::FromUtf8(testsupport::kAllCommandsCompleted.substr(1));
+const std::wstring kHadErrors = text::FromUtf8(testsupport::kCommandLineHadErrors.substr(1));
 
 // The log path is fixed at start-up, before any test sets the fake registry: "Legacy.log" joined
 // to the fake's temporary directory, which ends in a backslash as GetTempPathW's does.
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   1,
                   0xC00003EB,
-                  {fake::FromUtf8(testsupport::kRootUnreadable), L"none", L"none", L"none"}},
+                  {text::FromUtf8(testsupport::kRootUnreadable), L"none", L"none", L"none"}},
         EventCase{"ApplicationOpened",
                   L"C:\\QM",
                   L"",

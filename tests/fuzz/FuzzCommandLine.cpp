@@ -17,6 +17,7 @@
 #include "commandline/SerialNumberMasking.h"
 #include "entry/RunEvent.h"
 #include "entry/RunProgram.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform&
     const std::vector<std::wstring> forms = model::HiddenForms(hidden);
     const std::vector<std::wstring> narrowed = NarrowedForms(forms);
     for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
-        if (const auto leak = LeakIn(fake::FromUtf8(line), forms)) {
+        if (const auto leak = LeakIn(text::FromUtf8(line), forms)) {
             Fail("hidden word on the debug output", fake::ToUtf8(*leak) + " in " + line);
         }
     }
@@ -186,7 +187,7 @@ void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& pl
     std::wstring errors;
     for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
         if (StartsWith(line, "ERROR: ")) {
-            errors += (errors.empty() ? L"" : L"\r\n") + fake::FromUtf8(line);
+            errors += (errors.empty() ? L"" : L"\r\n") + text::FromUtf8(line);
         }
     }
     // A string longer than the event takes is cut, and says so at its end.
@@ -271,7 +272,7 @@ void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& pla
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::wstring commandLine =
-        fake::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
+        text::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
     // The command line is zero-terminated: a zero unit ends it.
     commandLine = commandLine.substr(0, commandLine.find(L'\0'));
     if (commandLine.empty()) {

@@ -10,6 +10,7 @@
 
 #include "FakePlatform.h"
 #include "log/DebugChannel.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ TEST_P(DebugChannelTest, OffersLinesWithinTheRunsBudget) {
     fake::Get().debugListenerTakesAfter = test.takesAfter;
     fake::Get().debuggerPresent = test.debugger;
     for (const Write& write : test.writes) {
-        const std::wstring text = fake::FromUtf8(write.text);
-        write.closing ? DebugChannel::WriteClosingLine(text) : DebugChannel::WriteLine(text);
+        const std::wstring line = text::FromUtf8(write.text);
+        write.closing ? DebugChannel::WriteClosingLine(line) : DebugChannel::WriteLine(line);
     }
     Timeouts offers;
     for (const fake::DebugOffer& offer : fake::Get().debugOffers) {

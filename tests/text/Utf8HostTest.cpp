@@ -1,10 +1,11 @@
-// The one UTF-8 encoder of the lowest layer, which the stand-in's journal and environment use, and
-// the fake transcript's unit-by-unit form built on it.
+// The one UTF-8 encoder and decoder of the lowest layer, which the stand-in's journal and
+// environment use, and the fake transcript's unit-by-unit form built on the encoder.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "FakePlatform.h"
+#include "Utf8DecodeCases.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -34,7 +35,15 @@ TEST(Utf8HostTest, TranscriptKeepsEveryUnitAndGivesItBack) {
     const std::wstring units{L'a', wchar_t(0xD801), wchar_t(0xDC37), wchar_t(0xDFFF), L'\u00E4'};
     const std::string utf8 = fake::ToUtf8(units);
     EXPECT_EQ(utf8, "a\xED\xA0\x81\xED\xB0\xB7\xED\xBF\xBF\xC3\xA4");
-    EXPECT_EQ(fake::FromUtf8(utf8), units);
+    EXPECT_EQ(text::FromUtf8(utf8), units);
+}
+
+TEST(Utf8HostTest, DecodesEachSequenceAsItsLeadByteSays) {
+    utf8cases::ExpectDecodedAsTheLeadBytesSay();
+}
+
+TEST(Utf8HostTest, DecodesTheEncodersFormOfEveryCodeBackToIt) {
+    utf8cases::ExpectEveryCodeRoundTrips();
 }
 
 }  // namespace

@@ -27,9 +27,7 @@ protected:
         std::wstring problem;
         const auto channels = OpenChannels(options, problem);
         EXPECT_EQ(problem, L"");
-        std::uint32_t error = 0;
-        const sys::Handle stop = sys::CreateManualEvent(error);
-        fakesys::SignalWhenIdle(stop);
+        const sys::Handle stop = fakesys::StopWhenIdle();
         DeliveryQueue queue;
         for (const auto& channel : channels) {
             EXPECT_TRUE(TakeMessages(*channel, stop, options.process, queue));

@@ -43,9 +43,7 @@ bool OutputFile::Append(std::string_view bytes) {
         return false;
     }
     std::uint32_t written = 0;
-    std::uint32_t error = 0;
-    if (sys::WriteAtEnd(m_file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), written,
-                        error)) {
+    if (sys::WriteAtEnd(m_file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), written)) {
         m_size += bytes.size();
         return true;
     }

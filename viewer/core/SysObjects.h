@@ -10,15 +10,12 @@ namespace sys {
 
 using Handle = void*;
 
-// The Win32 error codes that the listener tells apart; checked against windows.h in win32/.
-constexpr std::uint32_t kErrorFileNotFound = 2;       // ERROR_FILE_NOT_FOUND
+// The Win32 error codes that the listener tells apart, and the one that the fake fails a wait
+// with; checked against windows.h in win32/.
 constexpr std::uint32_t kErrorAccessDenied = 5;       // ERROR_ACCESS_DENIED
 constexpr std::uint32_t kErrorInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
-constexpr std::uint32_t kErrorDiskFull = 112;         // ERROR_DISK_FULL
 constexpr std::uint32_t kErrorAlreadyExists = 183;    // ERROR_ALREADY_EXISTS
 
-constexpr std::uint32_t kInfinite = 0xFFFFFFFF;    // INFINITE
-constexpr std::uint32_t kWaitTimeout = 0x102;      // WAIT_TIMEOUT
 constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;  // WAIT_FAILED
 
 // CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name): null with the
@@ -30,14 +27,11 @@ void Unmap(const char* view);  // UnmapViewOfFile
 
 // CreateEventW(nullptr, FALSE, FALSE, name): auto-reset, not signalled; errors as above.
 Handle CreateNamedEvent(const std::wstring& name, std::uint32_t& error);
-// CreateEventW(nullptr, TRUE, FALSE, nullptr): manual-reset, unnamed; null with the error.
-Handle CreateManualEvent(std::uint32_t& error);
 void Signal(Handle event);  // SetEvent
 
-// WaitForMultipleObjects(2, {first, second}, FALSE, milliseconds): 0 or 1 for the signalled one
-// (the first when both are), kWaitTimeout, or kWaitFailed with the error.
-std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t milliseconds,
-                            std::uint32_t& error);
+// WaitForMultipleObjects(2, {first, second}, FALSE, INFINITE): 0 or 1 for the signalled one (the
+// first when both are), or kWaitFailed with the error.
+std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error);
 
 void Close(Handle handle);  // CloseHandle
 

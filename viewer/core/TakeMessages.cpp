@@ -12,7 +12,7 @@ bool TakeMessages(DebugOutputChannel& channel, sys::Handle stop, const std::wstr
     std::uint32_t error = 0;
     std::uint32_t woken;
     // Data ahead of the stop event: a message written before Ctrl+C is still taken.
-    while ((woken = sys::WaitForEither(channel.DataReady(), stop, sys::kInfinite, error)) == 0) {
+    while ((woken = sys::WaitForEither(channel.DataReady(), stop, error)) == 0) {
         TakenMessage message = channel.Take();
         // The writer is named before the buffer is handed back: a writer with more to say is still
         // waiting for it then, whereas one let go first may end before it could be named.

@@ -217,7 +217,12 @@ void HeldByAnother(const std::wstring& name, std::uint32_t error) {
 
 std::vector<std::wstring> NamesAsked() { return The().asked; }
 
-void SignalWhenIdle(sys::Handle event) { The().idleEvent = event; }
+sys::Handle StopWhenIdle() {
+    auto object = std::make_shared<Object>();
+    object->manualReset = true;
+    The().idleEvent = NewHandle(Entry{object, nullptr, nullptr});
+    return The().idleEvent;
+}
 
 void StartProcess(std::uint32_t id, const std::wstring& imagePath) {
     auto process = std::make_shared<Process>();
@@ -315,13 +320,6 @@ Handle CreateNamedEvent(const std::wstring& name, std::uint32_t& error) {
     return CreateNamed(name, Object::Event, 0, error);
 }
 
-Handle CreateManualEvent(std::uint32_t& error) {
-    auto object = std::make_shared<Object>();
-    object->manualReset = true;
-    error = 0;
-    return NewHandle(Entry{object, nullptr, nullptr});
-}
-
 void Signal(Handle event) {
     Entry* entry = Find(event);
     if (entry == nullptr || entry->object == nullptr) {
@@ -337,8 +335,7 @@ void Signal(Handle event) {
     }
 }
 
-std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t milliseconds,
-                            std::uint32_t& error) {
+std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error) {
     error = 0;
     for (int round = 0; round < 2; ++round) {
         // Writers that came while the buffer was free take it now.
@@ -354,9 +351,6 @@ std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t milliseco
         }
         if (TakeSignal(second)) {
             return 1;
-        }
-        if (milliseconds != kInfinite) {
-            return kWaitTimeout;
         }
         if (The().idleEvent == nullptr) {
             break;
@@ -382,16 +376,7 @@ bool SessionOfThisProcess(std::uint32_t& session) {
 }
 
 std::wstring ErrorText(std::uint32_t error) {
-    switch (error) {
-        case kErrorFileNotFound:
-            return L"The system cannot find the file specified.\r\n";
-        case kErrorAccessDenied:
-            return L"Access is denied.\r\n";
-        case kErrorDiskFull:
-            return L"There is not enough space on the disk.\r\n";
-        default:
-            return L"";
-    }
+    return error == kErrorAccessDenied ? L"Access is denied.\r\n" : L"";
 }
 
 // Ordinal, ignoring case: the fake knows the ASCII letters only.
@@ -472,19 +457,16 @@ bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& cr
 }
 
 // As a full Linux disk does under Wine: what fits is written, then the write fails.
-bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,
-                std::uint32_t& error) {
+bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written) {
     Entry* entry = Find(file);
     written = 0;
     if (entry == nullptr || entry->file == nullptr) {
-        error = kErrorInvalidParameter;
         return false;
     }
     const std::uint64_t used = UsedSpace();
     const std::uint64_t room = The().capacity > used ? The().capacity - used : 0;
     written = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, room));
     entry->file->bytes.append(data, written);
-    error = written == size ? 0 : kErrorDiskFull;
     return written == size;
 }
 

@@ -24,8 +24,9 @@ void SetSession(std::uint32_t session);
 void HeldByAnother(const std::wstring& name, std::uint32_t error);
 // The names the viewer asked to create, in order.
 std::vector<std::wstring> NamesAsked();
-// When a wait would block for ever, this event is signalled instead (the user's Ctrl+C).
-void SignalWhenIdle(sys::Handle event);
+// A manual-reset event, the listener's stop event, that is signalled when a wait would block for
+// ever instead (the user's Ctrl+C).
+sys::Handle StopWhenIdle();
 
 // --- Processes ---
 // A running process of that executable.

@@ -55,15 +55,13 @@ bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& cr
     return true;
 }
 
-bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written,
-                std::uint32_t& error) {
+bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written) {
     OVERLAPPED atEnd = {};
     atEnd.Offset = 0xFFFFFFFF;
     atEnd.OffsetHigh = 0xFFFFFFFF;
     DWORD done = 0;
     const BOOL ok = WriteFile(file, data, size, &done, &atEnd);
     written = done;
-    error = ok ? 0 : GetLastError();
     return ok && done == size;
 }
 

@@ -2,13 +2,9 @@
 
 #include <windows.h>
 
-static_assert(sys::kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(sys::kErrorAccessDenied == ERROR_ACCESS_DENIED);
 static_assert(sys::kErrorInvalidParameter == ERROR_INVALID_PARAMETER);
-static_assert(sys::kErrorDiskFull == ERROR_DISK_FULL);
 static_assert(sys::kErrorAlreadyExists == ERROR_ALREADY_EXISTS);
-static_assert(sys::kInfinite == INFINITE);
-static_assert(sys::kWaitTimeout == WAIT_TIMEOUT);
 static_assert(sys::kWaitFailed == WAIT_FAILED);
 static_assert(WAIT_OBJECT_0 == 0);
 
@@ -37,18 +33,11 @@ Handle CreateNamedEvent(const std::wstring& name, std::uint32_t& error) {
     return event;
 }
 
-Handle CreateManualEvent(std::uint32_t& error) {
-    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    error = event == nullptr ? GetLastError() : 0;
-    return event;
-}
-
 void Signal(Handle event) { SetEvent(event); }
 
-std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t milliseconds,
-                            std::uint32_t& error) {
+std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error) {
     const HANDLE both[] = {first, second};
-    const DWORD woken = WaitForMultipleObjects(2, both, FALSE, milliseconds);
+    const DWORD woken = WaitForMultipleObjects(2, both, FALSE, INFINITE);
     error = woken == WAIT_FAILED ? GetLastError() : 0;
     return woken;
 }

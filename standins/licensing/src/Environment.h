@@ -12,7 +12,4 @@ std::optional<std::string> ReadEnvironment(const char* name);
 // Appends bytes to the file named by a UTF-8 path, creating it; best effort.
 void AppendToFile(const std::string& utf8Path, const std::string& bytes);
 
-// Wide text of UTF-8.
-std::wstring FromUtf8(const std::string& text);
-
 }  // namespace Quellmark::LicenseManagement::StandIn

@@ -79,8 +79,9 @@ void Record(const std::string& operation, const std::vector<std::string>& argume
     }
     if (EnvironmentIs("QM_LICENSING_FAIL", operation)) {
         // A library may name what it was given in its message: a serial number, for one.
-        const std::wstring call =
-            EnvironmentIs("QM_LICENSING_FAIL_NAMES_ARGUMENTS", "1") ? L": " + FromUtf8(line) : L"";
+        const std::wstring call = EnvironmentIs("QM_LICENSING_FAIL_NAMES_ARGUMENTS", "1")
+                                      ? L": " + text::FromUtf8(line)
+                                      : L"";
         throw Exception(L"The licensing library failed in " +
                         std::wstring(operation.begin(), operation.end()) +
                         L" (injected by QM_LICENSING_FAIL)" + call + L".");
