@@ -268,6 +268,10 @@ TEST_F(CommandLineTest, LocaleGivesTheClientItsCultureOrIsReportedWithoutFailing
         {L"/locale 4294968327", true, {BadLocale("4294968327"), kCreateClient, kUpdate}},
         {L"/locale 2147483648", true, {BadLocale("2147483648"), kCreateClient, kUpdate}},
         {L"/locale 99999999999", true, {BadLocale("99999999999"), kCreateClient, kUpdate}},
+        // More digits than 64 bits hold: the reading stops at the limit, before it overflows.
+        {L"/locale 99999999999999999999",
+         true,
+         {BadLocale("99999999999999999999"), kCreateClient, kUpdate}},
         {L"/locale 10 31", false, {BadLocale("10"), NotValid("31"), kCreateClient, kUpdate}},
         {L"/locale 0x407", true, {BadLocale("0x407"), kCreateClient, kUpdate}},
         // The colon follows the 9 in the character set: a digit test one too wide reads 1031.
