@@ -131,6 +131,23 @@ std::wstring TraceFile() {
     return length > 0 && length < MAX_PATH ? std::wstring(path, length) : std::wstring();
 }
 
+// What the trace holds past before, once it holds the event source's release, the run's last
+// traced call, or after 10 s: under Wine the last lines of a run have been seen to reach the file
+// only after the test had seen the program end (once in about 20 runs of the suite on a loaded
+// machine).
+std::string TracedAfter(const std::wstring& trace, size_t before) {
+    const std::string last = ":fixme:advapi:DeregisterEventSource ";
+    std::string traced;
+    for (int waited = 0; waited <= 10000; waited += 10) {
+        traced = wintest::ReadFileBytes(trace).substr(before);
+        if (traced.find(last) != std::string::npos) {
+            break;
+        }
+        Sleep(10);
+    }
+    return traced;
+}
+
 TEST_P(ProgramEventTest, ReportsOneEventWithItsTypeIdAndStrings) {
     const TraceCase& row = GetParam();
     const std::wstring trace = TraceFile();
@@ -151,8 +168,7 @@ TEST_P(ProgramEventTest, ReportsOneEventWithItsTypeIdAndStrings) {
         wintest::RunProcess(L"\"" + build + L"\\QMLicenseCmd.exe\" " + row.cmdLine, environment);
     EXPECT_EQ(run.exitCode, row.exitCode);
 
-    // The program has ended: all it traced is in the file.
-    const std::string traced = wintest::ReadFileBytes(trace).substr(before);
+    const std::string traced = TracedAfter(trace, before);
     const std::vector<TracedEvent> events = TracedEvents(traced);
     ASSERT_EQ(events.size(), 1u) << traced;
     EXPECT_EQ(events[0].type, row.type);
