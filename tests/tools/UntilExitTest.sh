@@ -26,11 +26,18 @@ else
     timeout 30 sh -c 'echo >"$1"' release "$scratch/grandchild.release"
 fi
 cmp -s "$scratch/out" "$scratch/expected" || fail "standard output not passed on whole"
-[ "$(cat "$scratch/err")" = "to standard error" ] || fail "standard error: $(cat "$scratch/err")"
+# Then its own line: a code other than a test's 1 comes from elsewhere and says so.
+[ "$(head -n 1 "$scratch/err")" = "to standard error" ] || fail "standard error: $(cat "$scratch/err")"
+grep -q ' ended with status 3$' "$scratch/err" ||
+    fail "no word of the status 3: $(cat "$scratch/err")"
 
-"$until_exit" sh -c 'kill -9 $$'
+"$until_exit" sh -c 'exit 1' 2>"$scratch/err"
+[ ! -s "$scratch/err" ] || fail "a test's failure got a line of its own: $(cat "$scratch/err")"
+
+"$until_exit" sh -c 'kill -9 $$' 2>"$scratch/err"
 status=$?
 [ $status -eq 137 ] || fail "a command killed by signal 9 gave $status, not 137"
+grep -q 'ended by signal 9$' "$scratch/err" || fail "no word of the signal: $(cat "$scratch/err")"
 "$until_exit" "$scratch/missing" 2>/dev/null
 status=$?
 [ $status -ne 0 ] || fail "a command that cannot be run gave 0"
