@@ -256,8 +256,6 @@ void AddWriter(std::uint32_t id, const std::wstring& imagePath, std::vector<std:
 
 void SetFreeSpace(std::uint64_t bytes) { The().capacity = UsedSpace() + bytes; }
 
-bool Exists(const std::wstring& path) { return The().files.count(path) != 0; }
-
 std::string Content(const std::wstring& path) {
     const auto file = The().files.find(path);
     return file == The().files.end() ? std::string() : file->second->bytes;

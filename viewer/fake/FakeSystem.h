@@ -44,7 +44,6 @@ void AddWriter(std::uint32_t id, const std::wstring& imagePath, std::vector<std:
 // --- Files ---
 // The free bytes of the volume that every file lies on.
 void SetFreeSpace(std::uint64_t bytes);
-bool Exists(const std::wstring& path);
 std::string Content(const std::wstring& path);  // empty when the path names no file
 // Another program deletes the name (the file lives on while a handle holds it, as under Wine and
 // with the newer Windows' delete), or renames it.
