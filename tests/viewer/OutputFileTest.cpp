@@ -4,60 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "DeliveryWriter.h"
-#include "FakeSystem.h"
-#include "LineSink.h"
+#include "NumberedMessages.h"
 
 namespace {
 
 const std::wstring kPath = L"C:\\Logs\\out.log";
 
-class OutputFileTest : public ::testing::Test {
+class OutputFileTest : public NumberedMessagesTest {
 protected:
-    void SetUp() override { fakesys::Reset(); }
-
     void Open(uint64_t maxSize = 0, bool withTime = false) {
         ListenOptions options;
         options.output = kPath;
         options.maxSize = maxSize;
-        std::wstring problem;
-        m_sink = OpenLineSink(options, problem);
-        ASSERT_NE(m_sink, nullptr) << std::string(problem.begin(), problem.end());
-        m_writer = std::make_unique<DeliveryWriter>(*m_sink, withTime);
+        OpenSink(options, withTime);
     }
-
-    // Message number, one batch: "[272] T00-0000NN" (18 bytes with CR LF), taken at .NNN.
-    void Write(int number) {
-        char text[16];
-        std::snprintf(text, sizeof(text), "T00-%06d", number);
-        std::vector<Delivery> batch;
-        batch.push_back(Delivery{
-            0, LocalTime{},
-            TakenMessage{272, text,
-                         LocalTime{2026, 12, 30, 10, 42, 7, static_cast<uint16_t>(number)}}});
-        m_writer->Write(batch);
-    }
-
-    static std::string Lines(int from, int to) {
-        std::string lines;
-        for (int number = from; number < to; ++number) {
-            char line[32];
-            std::snprintf(line, sizeof(line), "[272] T00-%06d\r\n", number);
-            lines += line;
-        }
-        return lines;
-    }
-
-    void TearDown() override {
-        m_writer.reset();
-        m_sink.reset();
-        EXPECT_EQ(fakesys::FileHandles(), 0u);  // none left open
-    }
-
-    std::unique_ptr<LineSink> m_sink;
-    std::unique_ptr<DeliveryWriter> m_writer;
 };
 
 TEST_F(OutputFileTest, OnAFullDiskEveryLineStaysWholeAndTheLostOnesAreCountedOnceThereIsRoom) {
