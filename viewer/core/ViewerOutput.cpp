@@ -12,10 +12,11 @@ size_t WriteAll(sys::Handle output, std::string_view bytes) {
         const auto size =
             static_cast<std::uint32_t>(std::min<size_t>(bytes.size() - done, 0x7FFFFFFF));
         std::uint32_t written = 0;
-        if (!sys::WriteSome(output, bytes.data() + done, size, written) || written == 0) {
+        const bool ok = sys::WriteSome(output, bytes.data() + done, size, written);
+        done += written;  // also what a refused write took (a full disk)
+        if (!ok || written == 0) {
             break;
         }
-        done += written;
     }
     return done;
 }

@@ -8,7 +8,7 @@
 #include "SysObjects.h"
 
 // Writes every byte, at once (the handle is unbuffered); gives up when the handle refuses.
-// Returns how many were written.
+// Returns how many were written, those that a refused write took too.
 size_t WriteAll(sys::Handle output, std::string_view bytes);
 
 // The system's text for an error code, without its closing full stop and line end.

@@ -64,7 +64,11 @@ struct System {
     std::uint64_t nextFileIndex = 1;
     std::map<std::uintptr_t, Entry> handles;
     std::uintptr_t nextHandle = 0x100;
-    std::string standardOutput;
+    // A pipe read as fast as it is written, unless a test makes it a file on the volume or lets
+    // its reader go.
+    std::shared_ptr<File> standardOutput = std::make_shared<File>();
+    bool standardOutputOnVolume = false;
+    bool standardOutputReaderGone = false;
     std::uint16_t millisecond = 0;
     std::vector<std::string> transcript;
 };
@@ -193,7 +197,19 @@ std::uint64_t UsedSpace() {
     for (const auto& handle : The().handles) {
         count(handle.second.file);
     }
+    if (The().standardOutputOnVolume) {
+        count(The().standardOutput);
+    }
     return used;
+}
+
+// As a full Linux disk does under Wine: what fits is written, then the write fails.
+bool AppendWhatFits(File& file, const char* data, std::uint32_t size, std::uint32_t& written) {
+    const std::uint64_t used = UsedSpace();
+    const std::uint64_t room = The().capacity > used ? The().capacity - used : 0;
+    written = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, room));
+    file.bytes.append(data, written);
+    return written == size;
 }
 
 }  // namespace
@@ -290,7 +306,11 @@ size_t FileHandles() {
                       [](const auto& handle) { return handle.second.file != nullptr; }));
 }
 
-std::string StandardOutputText() { return The().standardOutput; }
+void StandardOutputToFile() { The().standardOutputOnVolume = true; }
+
+void StandardOutputReaderGone() { The().standardOutputReaderGone = true; }
+
+std::string StandardOutputText() { return The().standardOutput->bytes; }
 
 std::vector<std::string> Transcript() { return The().transcript; }
 
@@ -454,18 +474,13 @@ bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& cr
     return true;
 }
 
-// As a full Linux disk does under Wine: what fits is written, then the write fails.
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written) {
     Entry* entry = Find(file);
     written = 0;
     if (entry == nullptr || entry->file == nullptr) {
         return false;
     }
-    const std::uint64_t used = UsedSpace();
-    const std::uint64_t room = The().capacity > used ? The().capacity - used : 0;
-    written = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, room));
-    entry->file->bytes.append(data, written);
-    return written == size;
+    return AppendWhatFits(*entry->file, data, size, written);
 }
 
 bool TruncateFile(Handle file, std::uint64_t size) {
@@ -493,10 +508,15 @@ Handle StandardOutput() { return reinterpret_cast<Handle>(kStandardOutput); }
 
 bool WriteSome(Handle handle, const char* data, std::uint32_t size, std::uint32_t& written) {
     written = 0;
-    if (reinterpret_cast<std::uintptr_t>(handle) != kStandardOutput) {
+    // ERROR_INVALID_HANDLE; ERROR_NO_DATA, as a pipe whose reader has gone says.
+    if (reinterpret_cast<std::uintptr_t>(handle) != kStandardOutput ||
+        The().standardOutputReaderGone) {
         return false;
     }
-    The().standardOutput.append(data, size);
+    if (The().standardOutputOnVolume) {
+        return AppendWhatFits(*The().standardOutput, data, size, written);
+    }
+    The().standardOutput->bytes.append(data, size);
     written = size;
     return true;
 }

@@ -2,8 +2,8 @@
 
 // A fake of the viewer's thin calls that behaves as Windows does, for the host tests: named
 // objects in a session's namespaces, processes that end, writers that hand messages over through
-// the protocol, and one volume of files that may fill up. It serves one thread. Reset() gives a
-// fresh system; every call records what a test needs to see in one transcript.
+// the protocol, one volume of files that may fill up, and standard output. It serves one thread.
+// Reset() gives a fresh system; every call records what a test needs to see in one transcript.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@
 
 namespace fakesys {
 
-// No objects, processes or files; session 1, a volume with room enough.
+// No objects, processes or files; session 1, a volume with room enough, standard output a pipe.
 void Reset();
 
 // --- Objects ---
@@ -54,7 +54,12 @@ void Put(const std::wstring& path, const std::string& bytes);
 // How many handles are open to files.
 size_t FileHandles();
 
-// Standard output: what was written to it.
+// Standard output: a pipe that is read as fast as it is written, unless a test says otherwise.
+// A file on the volume instead (the viewer run with > FILE): it takes what fits, as FILE does.
+void StandardOutputToFile();
+// The pipe's reader has gone: every later write fails and writes nothing, for good.
+void StandardOutputReaderGone();
+// What was written to it.
 std::string StandardOutputText();
 
 // --- All ---
