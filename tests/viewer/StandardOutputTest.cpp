@@ -61,8 +61,8 @@ TEST_P(StandardOutputRefusedTest, TheLinesNotWrittenAreCountedAtTheFirstWriteTha
 }
 
 // Room 1000 takes 55 lines of 18 bytes and 10 bytes of the next. Standard output is not cut back:
-// those 10 bytes stay, and the count follows them on their line.
-const std::string kPartLine = "[272] T00-";
+// those 10 bytes stay, ended as a line, and the count follows on a line of its own.
+const std::string kPartLine = "[272] T00-\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, StandardOutputRefusedTest,

@@ -7,12 +7,23 @@
 
 namespace {
 
+// Standard output cannot be cut back as the file is: a line that a refused write cut short is
+// ended before anything follows it, so that the next line, the count of those not written first,
+// stands on a line of its own.
 class StandardOutput : public LineSink {
 public:
-    size_t Write(std::string_view lines) override { return WriteAll(m_output, lines); }
+    size_t Write(std::string_view lines) override {
+        m_lineEnd.erase(0, WriteAll(m_output, m_lineEnd));
+        const size_t written = m_lineEnd.empty() ? WriteAll(m_output, lines) : 0;
+        if (written != 0 && written < lines.size() && lines[written - 1] != '\n') {
+            m_lineEnd = "\r\n";
+        }
+        return written;
+    }
 
 private:
     const sys::Handle m_output = sys::StandardOutput();
+    std::string m_lineEnd;  // what the line cut short still lacks
 };
 
 class FileOutput : public LineSink {
