@@ -38,8 +38,9 @@ finish() {  # finish NAME...: waits for each step, shows its output and notes a 
 began=$SECONDS
 start prefixes tools/prepare-wine-prefix.sh tests
 # The host suite and the fuzz run need neither Wine nor the Windows build, and count no time but
-# their own, so they may run beside the Windows build and the checks after it.
-start host sh -c 'cmake --preset host && cmake --build --preset host && {
+# their own, so they may run beside the Windows build and the checks after it. The host build and
+# suite, done long before the rest, give way to the other builds.
+start host nice -n 10 sh -c 'cmake --preset host && cmake --build --preset host && {
     ctest --preset host; s=$?; tools/skipped-cases.sh build/host; exit $s; }'
 start fuzz sh -c 'cmake --preset fuzz && cmake --build --preset fuzz && ctest --preset fuzz'
 start win32_build sh -c 'cmake --preset win32 && cmake --build --preset win32'
