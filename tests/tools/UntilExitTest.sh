@@ -31,6 +31,9 @@ cmp -s "$scratch/out" "$scratch/expected" || fail "standard output not passed on
 grep -q ' ended with status 3$' "$scratch/err" ||
     fail "no word of the status 3: $(cat "$scratch/err")"
 
+"$until_exit" sh -c 'exit 3' child SECRET 2>"$scratch/err"
+grep -q 'SECRET' "$scratch/err" && fail "the command line was repeated: $(cat "$scratch/err")"
+
 "$until_exit" sh -c 'exit 1' 2>"$scratch/err"
 [ ! -s "$scratch/err" ] || fail "a test's failure got a line of its own: $(cat "$scratch/err")"
 
