@@ -146,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   2,
                   0x800003E9,
-                  {kHadErrors, L"/serialnumber ******** ******** ********", L"none",
-                   L"ERROR: \"********\" is not a recognized command line flag.\r\n"
+                  // The parser reads the flag inside the quotes as a flag: it is shown.
+                  {kHadErrors, L"/serialnumber ******** /bogus ********", L"none",
+                   L"ERROR: \"bogus\" is not a recognized command line flag.\r\n"
                    L"ERROR: \"********\" is not a valid command line flag or argument."}},
         EventCase{"MissingClient",
                   nullptr,
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   2,
                   0x800003EA,
-                  {kCompleted, L"/family Pro /serialnumber  ********",
+                  // The empty word is the serial number; /s after it is read as the flag it is.
+                  {kCompleted, L"/family Pro /serialnumber  /s",
                    L"the family \"Pro\" version \"0.0.0\", with the wizard", L"none"}},
         EventCase{"SilentComponentAlwaysOpensTheWizard",
                   nullptr,
@@ -193,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   4,
                   0x400003E8,
-                  {kCompleted, L"/serialnumber ******** ******** ********",
+                  {kCompleted, L"/serialnumber ******** /family ********",
                    L"the family \"********\" version \"0.0.0\", with the wizard", L"none"}},
         EventCase{
             "ExceptionFromTheLibrary",
