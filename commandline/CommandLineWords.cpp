@@ -162,7 +162,9 @@ std::wstring CommandLineWords::ShownText() const {
         text += (i == 0 ? L"" : L" ");
         text += ShownWord(i);
     }
-    return text;
+    // A form of a secret that a narrowing gives a blank ("\u0620s" truncates to " s") may span
+    // two words.
+    return SecretScrubber::Scrub(text);
 }
 
 std::vector<std::wstring> CommandLineWords::Secrets() const {

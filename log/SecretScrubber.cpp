@@ -23,6 +23,34 @@ constexpr std::wstring_view kMask = L"********";
 std::unordered_set<std::wstring> forms;
 std::set<size_t, std::greater<size_t>> lengths;
 
+// How a text is seen: as it stands, and as the log's narrowings show it, each unit by its low
+// byte or by its code-page form (as the wide unit that the form stands for), so that another word
+// that narrows to a form of a secret is hidden before it is narrowed.
+enum class View { Wide, Truncated, CodePage };
+
+std::wstring Seen(std::wstring_view text, View view) {
+    std::wstring seen(text);
+    for (wchar_t& unit : seen) {
+        const auto value = static_cast<std::uint32_t>(unit);
+        if (value < 0x80 || view == View::Wide) {
+            continue;
+        }
+        if (view == View::Truncated) {
+            unit = static_cast<wchar_t>(value & 0xFF);
+            continue;
+        }
+        try {
+            const std::wstring one(1, unit);
+            const std::wstring back =
+                platform::WidenFromAnsiCodePage(platform::NarrowByCodePage(one.c_str()).c_str());
+            unit = back.size() == 1 ? back[0] : unit;
+        } catch (const Exception&) {
+            // No code-page form: the unit is seen as it stands.
+        }
+    }
+    return seen;
+}
+
 // The text as it is compared: invariant lower-cased, and each unit that folds to one other unit
 // folded, so that every letter case and every compatibility form of a word compares alike. Unit
 // for unit, so that a place in it is the same place in the text.
@@ -88,33 +116,66 @@ std::wstring Widened(const std::string& narrow) {
     return wide;
 }
 
-// A code-page form made only of the default character, none of it the word's own '?', stands
-// for characters the code page lacks: it tells nothing of the word, and hiding it would hide
-// every other such character.
-bool OnlyDefaultCharacters(const std::string& narrowed, const std::wstring& word) {
-    return narrowed.find_first_not_of('?') == std::string::npos &&
-           word.find(L'?') == std::wstring::npos;
+// A narrowed form made only of characters that are neither letters nor digits nor the word's own
+// tells nothing of the word: the default character '?' for what the code page lacks, the blank
+// that U+0620 truncates to. Hiding it would hide every other such character.
+bool TellsNothing(const std::wstring& form, const std::wstring& word) {
+    for (const wchar_t c : form) {
+        if (IsWordCharacter(c) || word.find(c) != std::wstring::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a character ends a word in one of the forms that the outputs give it: wide, narrowed
+// by truncation (U+0620 keeps a blank) and by code page (a letter the code page lacks becomes
+// '?'). A word that stands inside a longer one in the wide text may stand alone in a record.
+bool EndsAWord(wchar_t c) {
+    if (!IsWordCharacter(c)) {
+        return true;
+    }
+    if (static_cast<std::uint32_t>(c) < 0x80) {
+        return false;  // an ASCII letter or digit keeps its form
+    }
+    if (!IsWordCharacter(static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF))) {
+        return true;
+    }
+    try {
+        const std::wstring unit(1, c);
+        const std::wstring back =
+            platform::WidenFromAnsiCodePage(platform::NarrowByCodePage(unit.c_str()).c_str());
+        return back.size() != 1 || !IsWordCharacter(back[0]);
+    } catch (const Exception&) {
+        return true;  // no code-page form: the wide one decides, and hiding is the safe side
+    }
 }
 
 // Whether the form of length at begin stands on its own in text.
 bool StandsAlone(std::wstring_view text, size_t begin, size_t length) {
-    return (begin == 0 || !IsWordCharacter(text[begin - 1])) &&
-           (begin + length == text.size() || !IsWordCharacter(text[begin + length]));
+    return (begin == 0 || EndsAWord(text[begin - 1])) &&
+           (begin + length == text.size() || EndsAWord(text[begin + length]));
 }
 
 // Where the first hidden word that stands on its own begins at or after from, and its length;
 // npos when there is none. A mask already in the text is passed over, unless a longer hidden
 // word begins with it.
-size_t FindHidden(std::wstring_view text, std::wstring_view compared, size_t from, size_t& length) {
+size_t FindHidden(std::wstring_view text, const std::wstring (&compared)[3], size_t from,
+                  size_t& length) {
     for (size_t i = from; i < text.size();) {
         const bool mask = text.compare(i, kMask.size(), kMask) == 0;
-        if (i == 0 || !IsWordCharacter(text[i - 1])) {
+        if (i == 0 || EndsAWord(text[i - 1])) {
             for (const size_t candidate : lengths) {
                 if (mask && candidate <= kMask.size()) {
                     break;
                 }
-                if (i + candidate <= text.size() && StandsAlone(text, i, candidate) &&
-                    forms.count(std::wstring(compared.substr(i, candidate))) != 0) {
+                const auto seenAsAForm = [&](const std::wstring& view) {
+                    return forms.count(view.substr(i, candidate)) != 0;
+                };
+                if (i + candidate <= text.size() &&
+                    (seenAsAForm(compared[0]) || seenAsAForm(compared[1]) ||
+                     seenAsAForm(compared[2])) &&
+                    StandsAlone(text, i, candidate)) {
                     length = candidate;
                     return i;
                 }
@@ -127,7 +188,8 @@ size_t FindHidden(std::wstring_view text, std::wstring_view compared, size_t fro
 
 // The text with its hidden words masked; false, with the text untouched, when it holds none.
 bool ScrubOnce(std::wstring& text) {
-    const std::wstring compared = ComparedForm(text);
+    const std::wstring compared[3] = {ComparedForm(text), ComparedForm(Seen(text, View::Truncated)),
+                                      ComparedForm(Seen(text, View::CodePage))};
     size_t length = 0;
     size_t hidden = FindHidden(text, compared, 0, length);
     if (hidden == std::wstring_view::npos) {
@@ -161,14 +223,21 @@ void Hide(const std::vector<std::wstring>& words) {
             Add(form);
             Add(Escaped(form));
         }
-        Add(Widened(NarrowByTruncation(word)));
-        try {
-            const std::string narrowed = platform::NarrowByCodePage(word.c_str());
-            if (!OnlyDefaultCharacters(narrowed, word)) {
-                Add(platform::WidenFromAnsiCodePage(narrowed.c_str()));
+        // Narrowed as it stands and lower-cased, as the comparison is unit for unit.
+        std::vector<std::wstring> narrowed;
+        for (const std::wstring& cased : {word, platform::ToLowerInvariant(word)}) {
+            narrowed.push_back(Widened(NarrowByTruncation(cased)));
+            try {
+                narrowed.push_back(platform::WidenFromAnsiCodePage(
+                    platform::NarrowByCodePage(cased.c_str()).c_str()));
+            } catch (const Exception&) {
+                // A text the code page refuses cannot reach the log by code page either.
             }
-        } catch (const Exception&) {
-            // A text the code page refuses cannot reach the log by code page either.
+        }
+        for (const std::wstring& form : narrowed) {
+            if (!TellsNothing(form, word)) {
+                Add(form);
+            }
         }
     }
 }

@@ -15,9 +15,10 @@ namespace SecretScrubber {
 // a full-width copy is caught before a code page folds it; narrowed by truncation (each UTF-16
 // unit's low 8 bits) and by code page, as the log's records are narrowed; with "\" and """
 // escaped by a backslash, as libraries quote arguments; with each lone surrogate replaced by
-// U+FFFD, as a conversion does. A code-page form that is only the default character '?' for
-// characters the code page lacks is not hidden: it tells nothing of the word. Called by the
-// run's driver before the run writes anything.
+// U+FFFD, as a conversion does. A narrowed form made only of characters that are neither letters
+// nor digits nor the word's own (the default character '?' for what the code page lacks, a blank
+// that a unit truncates to) is not hidden: it tells nothing of the word. Called by the run's
+// driver before the run writes anything.
 void Hide(const std::vector<std::wstring>& words);
 
 // The text with every hidden word that stands on its own (no letter or digit, as Windows

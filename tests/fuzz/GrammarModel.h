@@ -41,7 +41,7 @@ std::vector<std::wstring> HiddenWords(const std::wstring& text);
 // The text of the arguments record before narrowing: the words, masked parts as kMask, joined by
 // single blanks.
 std::wstring MaskedCopy(const std::wstring& text);
-// Whether the length units at begin have no letter, digit or non-ASCII unit on either side.
+// Whether the length units at begin have no letter or digit on either side, in any form.
 bool StandsAlone(const std::wstring& text, size_t begin, size_t length);
 // The hidden words and their invariant lower-case forms.
 std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden);

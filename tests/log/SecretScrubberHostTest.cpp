@@ -125,7 +125,9 @@ TEST_F(SecretScrubberTest, HidesEveryFormOfAWord) {
         {L"AB\\CD-1234", L"failed: \"AB\\\\CD-1234\"", L"failed: \"********\""},
         {L"AB\"CD-1234", L"failed: \"AB\\\"CD-1234\"", L"failed: \"********\""},
         // A lone surrogate replaced, as a conversion does.
-        {L"AB\xd800" L"CD", L"AB\ufffdCD", L"********"},
+        {L"AB\xd800"
+         L"CD",
+         L"AB\ufffdCD", L"********"},
         // Beginning with a mask, or only asterisks: hidden whole; a mask alone stays.
         {L"********1234", L"x ********1234", L"x ********"},
         {L"***", L"*** ********", L"******** ********"},
@@ -150,11 +152,17 @@ TEST_F(SecretScrubberTest, AWordEndsWhereWindowsSaysALetterOrDigitEnds) {
         {L"\u201c1234-5678\u201d", L"\u201c********\u201d"},
         {L"\u300c1234-5678\u300d\u3001", L"\u300c********\u300d\u3001"},
         {L"\u30001234-5678\u2002\u200b", L"\u3000********\u2002\u200b"},
-        {L"\x85" L"1234-5678", L"\x85********"},
-        {L"\xd800" L"1234-5678\xdc00", L"\xd800********\xdc00"},
-        // Inside a word of another script it is part of that word.
-        {L"\u00e91234-5678 1234-5678\u4e00 \uff111234-5678",
-         L"\u00e91234-5678 1234-5678\u4e00 \uff111234-5678"},
+        {L"\x85"
+         L"1234-5678",
+         L"\x85********"},
+        {L"\xd800"
+         L"1234-5678\xdc00",
+         L"\xd800********\xdc00"},
+        // Inside a word of Latin-1 letters it is part of that word, in every form.
+        {L"\u00e91234-5678 1234-5678\u00f1", L"\u00e91234-5678 1234-5678\u00f1"},
+        // Beside a letter that a narrowing turns into no letter, it would stand alone in the
+        // log: U+4E00 truncates to a zero byte, U+FF11 to a control character.
+        {L"1234-5678\u4e00 \uff111234-5678", L"********\u4e00 \uff11********"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SecretScrubber::Scrub(c.text), c.scrubbed) << fake::ToUtf8(c.text);

@@ -43,7 +43,7 @@ inline void ExpectCharacterTypes() {
         {0x0141, kC1Alpha},  // Ł
         {0x0660, kC1Digit},  // Arabic-Indic zero
         {0x2002, kC1Space},  // en space
-        {0x200B, 0},         // zero-width space: a format character
+        {0x200B, kC1Cntrl},  // zero-width space, a format character
         {0x201C, kC1Punct},  // “
         {0x201D, kC1Punct},  // ”
         {0x3000, kC1Space},  // ideographic space
