@@ -164,7 +164,7 @@ std::wstring CommandLineWords::ShownText() const {
     }
     // A form of a secret that a narrowing gives a blank ("\u0620s" truncates to " s") may span
     // two words.
-    return SecretScrubber::Scrub(text);
+    return SecretScrubber::HidesAFormWithABlank() ? SecretScrubber::Scrub(text) : text;
 }
 
 std::vector<std::wstring> CommandLineWords::Secrets() const {

@@ -1,5 +1,6 @@
 #include "log/SecretScrubber.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -22,6 +23,7 @@ constexpr std::wstring_view kMask = L"********";
 // start.
 std::unordered_set<std::wstring> forms;
 std::set<size_t, std::greater<size_t>> lengths;
+bool withBlank = false;  // a form that a narrowing gave a blank, which may span two words
 
 // How a text is seen: as it stands, and as the log's narrowings show it, each unit by its low
 // byte or by its code-page form (as the wide unit that the form stands for), so that another word
@@ -72,6 +74,7 @@ std::wstring ComparedForm(std::wstring_view text) {
 
 void Add(std::wstring_view form) {
     if (!form.empty()) {
+        withBlank = withBlank || form.find(L' ') != std::wstring_view::npos;
         lengths.insert(form.size());
         forms.insert(ComparedForm(form));
     }
@@ -170,7 +173,7 @@ size_t FindHidden(std::wstring_view text, const std::wstring (&compared)[3], siz
                     break;
                 }
                 const auto seenAsAForm = [&](const std::wstring& view) {
-                    return forms.count(view.substr(i, candidate)) != 0;
+                    return !view.empty() && forms.count(view.substr(i, candidate)) != 0;
                 };
                 if (i + candidate <= text.size() &&
                     (seenAsAForm(compared[0]) || seenAsAForm(compared[1]) ||
@@ -188,8 +191,12 @@ size_t FindHidden(std::wstring_view text, const std::wstring (&compared)[3], siz
 
 // The text with its hidden words masked; false, with the text untouched, when it holds none.
 bool ScrubOnce(std::wstring& text) {
-    const std::wstring compared[3] = {ComparedForm(text), ComparedForm(Seen(text, View::Truncated)),
-                                      ComparedForm(Seen(text, View::CodePage))};
+    // An ASCII text looks the same in every view: it is compared once, in little memory.
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0x80; });
+    const std::wstring compared[3] = {
+        ComparedForm(text), ascii ? std::wstring() : ComparedForm(Seen(text, View::Truncated)),
+        ascii ? std::wstring() : ComparedForm(Seen(text, View::CodePage))};
     size_t length = 0;
     size_t hidden = FindHidden(text, compared, 0, length);
     if (hidden == std::wstring_view::npos) {
@@ -215,6 +222,7 @@ namespace SecretScrubber {
 void Hide(const std::vector<std::wstring>& words) {
     forms.clear();
     lengths.clear();
+    withBlank = false;
     for (const std::wstring& word : words) {
         if (word.empty()) {
             continue;
@@ -241,6 +249,8 @@ void Hide(const std::vector<std::wstring>& words) {
         }
     }
 }
+
+bool HidesAFormWithABlank() { return withBlank; }
 
 std::wstring Scrub(std::wstring_view text) {
     std::wstring scrubbed(text);

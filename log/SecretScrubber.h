@@ -28,4 +28,8 @@ void Hide(const std::vector<std::wstring>& words);
 // scrubbed again until none is left.
 std::wstring Scrub(std::wstring_view text);
 
+// Whether a hidden form holds a blank (one that a narrowing gave it): only then can it span two
+// words of the command line.
+bool HidesAFormWithABlank();
+
 }  // namespace SecretScrubber

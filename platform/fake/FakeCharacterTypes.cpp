@@ -22,7 +22,7 @@ struct Fold {
     const wchar_t* folded;
 };
 
-// Every unit that the folding changes, in order.
+// Every unit that the folding changes, in order; nullptr where it refuses the unit.
 const Fold kFolds[] = {
 #include "CompatibilityFolds.inc"
 };
@@ -51,6 +51,9 @@ std::wstring FoldCompatibility(const std::wstring& text) {
             std::lower_bound(std::begin(kFolds), std::end(kFolds), value,
                              [](const Fold& f, std::uint32_t u) { return f.unit < u; });
         if (fold != std::end(kFolds) && fold->unit == value) {
+            if (fold->folded == nullptr) {
+                return std::wstring();  // a unit the system refuses refuses the text
+            }
             folded += fold->folded;
         } else {
             folded += c;

@@ -58,7 +58,7 @@ TEST(CharacterTypesWinTest, EveryUnitIsFoldedAsTheFakesTableSays) {
         }
         std::wstring expected(1, static_cast<wchar_t>(unit));
         if (fold != std::end(kFakesFolds) && fold->unit == unit) {
-            expected = fold->folded;
+            expected = fold->folded != nullptr ? fold->folded : L"";
             ++fold;
         }
         const std::wstring folded =
