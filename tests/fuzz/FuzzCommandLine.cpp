@@ -252,7 +252,11 @@ void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& pl
     for (size_t open = strings[2].find(L'"'); open != std::wstring::npos;
          open = strings[2].find(L'"', open + 1)) {
         const size_t close = strings[2].find(L'"', open + 1);
-        outside.push_back(strings[2].substr(open + 1, close - std::min(close, open + 1)));
+        const std::wstring quoted = strings[2].substr(open + 1, close - std::min(close, open + 1));
+        // A family's version is the program's own text.
+        if (strings[2].compare(0, 11, L"the family ") != 0 || quoted != L"0.0.0") {
+            outside.push_back(quoted);
+        }
         open = close;
         if (close == std::wstring::npos) {
             break;
