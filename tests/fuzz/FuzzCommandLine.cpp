@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CharacterClasses.h"
 #include "ClosingTexts.h"
 #include "Exception.h"
 #include "FakePlatform.h"
@@ -273,8 +274,9 @@ void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& pla
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::wstring commandLine =
         text::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
-    // The command line is zero-terminated: a zero unit ends it.
-    commandLine = commandLine.substr(0, commandLine.find(L'\0'));
+    // The command line is zero-terminated: a zero unit ends it. Its characters are those whose
+    // class the model knows.
+    commandLine = model::InTable(commandLine.substr(0, commandLine.find(L'\0')));
     if (commandLine.empty()) {
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "CharacterClasses.h"
 #include "Exception.h"
 #include "FakePlatform.h"
 #include "platform/Culture.h"
@@ -137,11 +138,6 @@ std::optional<std::int64_t> Decimal(const std::wstring& text) {
     return number;
 }
 
-bool IsControl(wchar_t c) {
-    const auto unit = static_cast<std::uint32_t>(c);
-    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
-}
-
 size_t LeadingQuotes(const std::wstring& word) {
     size_t count = 0;
     while (count < word.size() && (word[count] == L'"' || word[count] == L'\'')) {
@@ -154,6 +150,17 @@ size_t LeadingQuotes(const std::wstring& word) {
 bool IsSerialNumberFlag(const std::wstring& word) {
     const std::wstring bare = ValueText(word);
     return IsFlagWord(bare) && FlagName(bare) == L"serialnumber";
+}
+
+// In a word that begins with the serial-number flag (in quotes or not) and goes on with a
+// separator, anything but a letter or a digit, and then something more: where that something
+// begins. npos for any other word.
+size_t ValueInFlagWord(const std::wstring& word) {
+    const size_t separator = LeadingQuotes(word) + 13;
+    return separator + 1 < word.size() && IsSerialNumberFlag(word.substr(0, separator)) &&
+                   !IsWordCharacter(word[separator])
+               ? separator + 1
+               : std::wstring::npos;
 }
 
 bool MeansTrue(const std::wstring& value) {
@@ -412,14 +419,11 @@ std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words) {
     };
     for (size_t flag = 0; flag < words.size(); ++flag) {
         const std::wstring& word = words[flag];
-        const size_t separator = LeadingQuotes(word) + 13;
-        if (separator < word.size() - 1 && IsSerialNumberFlag(word.substr(0, separator)) &&
-            (word[separator] == L':' || word[separator] == L'=' || IsControl(word[separator]))) {
-            mask(flag, separator + 1);
-            maskTheRest(flag);
-            continue;
-        }
         if (!IsSerialNumberFlag(word)) {
+            if (const size_t value = ValueInFlagWord(word); value != std::wstring::npos) {
+                mask(flag, value);
+                maskTheRest(flag);
+            }
             continue;
         }
         size_t first = flag + 1;
@@ -477,12 +481,8 @@ std::wstring MaskedCopy(const std::wstring& text) {
 }
 
 bool StandsAlone(const std::wstring& text, size_t begin, size_t length) {
-    const auto wordCharacter = [](wchar_t c) {
-        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
-               static_cast<std::uint32_t>(c) >= 0x80;
-    };
-    return (begin == 0 || !wordCharacter(text[begin - 1])) &&
-           (begin + length == text.size() || !wordCharacter(text[begin + length]));
+    return (begin == 0 || !IsWordCharacter(text[begin - 1])) &&
+           (begin + length == text.size() || !IsWordCharacter(text[begin + length]));
 }
 
 std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden) {
