@@ -55,7 +55,8 @@ std::wstring Seen(std::wstring_view text, View view) {
 
 // The text as it is compared: invariant lower-cased, and each unit that folds to one other unit
 // folded, so that every letter case and every compatibility form of a word compares alike. Unit
-// for unit, so that a place in it is the same place in the text.
+// for unit, so that a place in it is the same place in the text. A space of any width stays
+// itself: folded to the blank, a secret of spaces would match every blank between words.
 std::wstring ComparedForm(std::wstring_view text) {
     std::wstring compared = platform::ToLowerInvariant(std::wstring(text));
     if (compared.size() != text.size()) {
@@ -64,7 +65,8 @@ std::wstring ComparedForm(std::wstring_view text) {
     for (wchar_t& unit : compared) {
         if (static_cast<std::uint32_t>(unit) >= 0x80) {
             const std::wstring folded = platform::FoldCompatibility(std::wstring(1, unit));
-            if (folded.size() == 1) {
+            if (folded.size() == 1 &&
+                (platform::CharacterType(folded[0]) & platform::kC1Space) == 0) {
                 unit = folded[0];
             }
         }

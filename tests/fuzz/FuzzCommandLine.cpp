@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CharacterClasses.h"
 #include "ClosingTexts.h"
 #include "Exception.h"
 #include "FakePlatform.h"
@@ -17,7 +18,6 @@
 #include "commandline/CommandLineWords.h"
 #include "entry/RunEvent.h"
 #include "entry/RunProgram.h"
-#include "platform/CharacterTypes.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -85,9 +85,7 @@ std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) 
         }
         for (const std::wstring& candidate : {truncated, ToLatin1Units(form)}) {
             const bool tells = std::any_of(candidate.begin(), candidate.end(), [&form](wchar_t c) {
-                return (platform::CharacterType(c) & (platform::kC1Alpha | platform::kC1Digit)) !=
-                           0 ||
-                       form.find(c) != std::wstring::npos;
+                return model::IsWordCharacter(c) || form.find(c) != std::wstring::npos;
             });
             if (tells) {
                 narrowed.push_back(candidate);
@@ -247,7 +245,8 @@ void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& pl
     }
     // What came from outside: the outcome's, the command line, the request's quoted values, the
     // error lines' quoted words and the path. The exit code and the process id (strings 5 and 6)
-    // are the program's own numbers, as the process field of a record is.
+    // are the program's own numbers, as the process field of a record is. The CR LF between the
+    // errors is the program's own too: a serial number that is a CR stands alone there.
     std::vector<std::wstring> outside = {OutsidePart(strings[0]), strings[1], strings[6]};
     for (size_t open = strings[2].find(L'"'); open != std::wstring::npos;
          open = strings[2].find(L'"', open + 1)) {
@@ -334,8 +333,9 @@ void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& pla
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::wstring commandLine =
         text::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
-    // The command line is zero-terminated: a zero unit ends it.
-    commandLine = commandLine.substr(0, commandLine.find(L'\0'));
+    // The command line is zero-terminated: a zero unit ends it. Its characters are those whose
+    // class the model knows.
+    commandLine = model::InTable(commandLine.substr(0, commandLine.find(L'\0')));
     if (commandLine.empty()) {
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "CharacterClasses.h"
 #include "Exception.h"
 #include "FakePlatform.h"
 #include "platform/CharacterTypes.h"
@@ -139,11 +140,6 @@ std::optional<std::int64_t> Decimal(const std::wstring& text) {
     return number;
 }
 
-// A letter or a digit as Windows classifies it (C1_ALPHA or C1_DIGIT), asked of the platform.
-bool IsLetterOrDigit(wchar_t c) {
-    return (platform::CharacterType(c) & (platform::kC1Alpha | platform::kC1Digit)) != 0;
-}
-
 size_t LeadingQuotes(const std::wstring& word) {
     size_t count = 0;
     while (count < word.size() && (word[count] == L'"' || word[count] == L'\'')) {
@@ -156,6 +152,17 @@ size_t LeadingQuotes(const std::wstring& word) {
 bool IsSerialNumberFlag(const std::wstring& word) {
     const std::wstring bare = ValueText(word);
     return IsFlagWord(bare) && FlagName(bare) == L"serialnumber";
+}
+
+// In a word that begins with the serial-number flag (in quotes or not) and goes on with a
+// separator, anything but a letter or a digit, and then something more: where that something
+// begins. npos for any other word.
+size_t ValueInFlagWord(const std::wstring& word) {
+    const size_t separator = LeadingQuotes(word) + 13;
+    return separator + 1 < word.size() && IsSerialNumberFlag(word.substr(0, separator)) &&
+                   !IsWordCharacter(word[separator])
+               ? separator + 1
+               : std::wstring::npos;
 }
 
 bool MeansTrue(const std::wstring& value) {
@@ -419,13 +426,9 @@ std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words) {
     };
     for (size_t flag = 0; flag < words.size(); ++flag) {
         const std::wstring& word = words[flag];
-        const size_t separator = LeadingQuotes(word) + 13;
         if (!IsSerialNumberFlag(word)) {
-            // Anything but a letter or digit after the name separates the serial number from
-            // it; quotes alone after it leave the flag word in quotes.
-            if (separator + 1 < word.size() && IsSerialNumberFlag(word.substr(0, separator)) &&
-                !IsLetterOrDigit(word[separator])) {
-                mask(flag, separator + 1);
+            if (const size_t value = ValueInFlagWord(word); value != std::wstring::npos) {
+                mask(flag, value);
                 maskTheRest(flag);
             }
             continue;
@@ -495,17 +498,17 @@ bool StandsAlone(const std::wstring& text, size_t begin, size_t length) {
     // A neighbour ends the word when it is no letter or digit in one of the forms the outputs
     // give it: wide, its low byte, or its code-page form.
     const auto endsAWord = [](wchar_t c) {
-        if (!IsLetterOrDigit(c)) {
+        if (!IsWordCharacter(c)) {
             return true;
         }
-        if (!IsLetterOrDigit(static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF))) {
+        if (!IsWordCharacter(static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF))) {
             return true;
         }
         try {
             const std::wstring unit(1, c);
             const std::wstring back =
                 platform::WidenFromAnsiCodePage(platform::NarrowByCodePage(unit.c_str()).c_str());
-            return back.size() != 1 || !IsLetterOrDigit(back[0]);
+            return back.size() != 1 || !IsWordCharacter(back[0]);
         } catch (const Exception&) {
             return true;
         }
@@ -552,7 +555,7 @@ std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden) {
             for (const std::wstring& narrowed : {truncated, latin1}) {
                 const bool tells =
                     std::any_of(narrowed.begin(), narrowed.end(), [&word](wchar_t c) {
-                        return IsLetterOrDigit(c) || word.find(c) != std::wstring::npos;
+                        return IsWordCharacter(c) || word.find(c) != std::wstring::npos;
                     });
                 if (tells) {
                     forms.push_back(narrowed);
@@ -565,14 +568,18 @@ std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden) {
 
 namespace {
 
-// Texts compare in every letter case and with compatibility forms folded, unit by unit.
+// Texts compare in every letter case and with compatibility forms folded, unit by unit. A space
+// of any width stays itself: folded to the blank, it would match every blank between words.
 wchar_t Compared(wchar_t c) {
     std::wstring unit = platform::ToLowerInvariant(std::wstring(1, c));
     if (unit.size() != 1) {
         return c;
     }
     const std::wstring folded = platform::FoldCompatibility(unit);
-    return folded.size() == 1 ? folded[0] : unit[0];
+    return folded.size() == 1 &&
+                   ClassOf(static_cast<std::uint32_t>(folded[0])) != CharacterClass::Space
+               ? folded[0]
+               : unit[0];
 }
 
 // A unit as the log's narrowings show it: by its low byte, or by its Latin-1 form (the fake's

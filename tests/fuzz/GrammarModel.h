@@ -33,7 +33,8 @@ std::wstring ServerName(const std::wstring& value);
 // For each word, where its masked part begins (0: all of it; npos: nothing): the first non-empty
 // word after each serial-number flag word (in quotes or not) and, when it opens a double quote or
 // an apostrophe, the words after it up to the one that closes the quote; in a word that begins
-// with the flag name and then ':', '=' or a control character, what follows that character; and
+// with the flag name and then a separator (anything but a letter or a digit), what follows the
+// separator; and
 // after a serial number, the words up to the next flag word.
 std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words);
 // The masked parts without their quotes, none empty, each once.

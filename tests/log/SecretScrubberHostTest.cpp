@@ -93,6 +93,16 @@ TEST_F(SecretScrubberTest, TheDefaultCharacterAloneIsNoFormOfAWord) {
     }
 }
 
+// A space of any width folds to the blank, yet compares as itself: a secret of spaces hides those
+// spaces, not every blank that stands between two characters that are no letters.
+TEST_F(SecretScrubberTest, ASecretOfSpacesHidesNoBlank) {
+    for (const wchar_t* word : {L"\u00A0", L"\u3000", L"\u2002\u2002"}) {
+        SecretScrubber::Hide({word});
+        EXPECT_EQ(SecretScrubber::Scrub(L"(a) - " + std::wstring(word) + L" c"),
+                  L"(a) - ******** c");
+    }
+}
+
 TEST_F(SecretScrubberTest, HidingAgainReplacesTheEarlierRunsWords) {
     SecretScrubber::Hide({L"ONE"});
     SecretScrubber::Hide({L"TWO"});
