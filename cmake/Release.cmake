@@ -1,19 +1,19 @@
-# The release: cmake --install puts the two programs and the release README into the prefix, and
+# The release: cmake --install puts the two programs, the release README and the two shipped
+# documents into the prefix, and
 # CPack packs the same into QMLicenseCmd-<version>-win32.zip (cd build/win32 && cpack -G ZIP).
 
 # The note on the licensing library this build links, for the release README below.
 if(QM_LICENSING_LIBRARY STREQUAL "licensing")
-    set(qm_licensing_note [=[This build links the project's stand-in licensing library
-(`standins/licensing/`): it shows no wizard and activates nothing. Each call writes a line to the
-journal that `QM_LICENSING_JOURNAL` names, and `QM_LICENSING_FAIL` and `QM_LICENSING_NO_CLIENT`
-make it fail on purpose (see "The licensing library in this build is a stand-in" below). A build
-for deployment links the maker's library through the same interface instead: the CMake cache
+    set(qm_licensing_note [=[This build links the project's stand-in licensing library: it shows no
+wizard and activates nothing. Each call writes a line to the journal that `QM_LICENSING_JOURNAL`
+names, and `QM_LICENSING_FAIL` and `QM_LICENSING_NO_CLIENT` make it fail on purpose ("The
+stand-ins" in the repository's DEVELOPERS.md). It is for trying the programs and their package; a
+build for deployment links the maker's library through the same interface instead: the CMake cache
 variable `QM_LICENSING_LIBRARY` names the library target, the one place to change (see "Making a
 release" in the repository's DEVELOPERS.md).]=])
 else()
     string(CONFIGURE [=[This build links the licensing library `@QM_LICENSING_LIBRARY@`, named by
-the CMake cache variable `QM_LICENSING_LIBRARY`. Where the repository README below speaks of the
-stand-in and its `QM_LICENSING_*` variables, it describes the test build, not this one.]=]
+the CMake cache variable `QM_LICENSING_LIBRARY`.]=]
         qm_licensing_note @ONLY)
 endif()
 
@@ -46,12 +46,16 @@ else()
 package carry a signature.")
 endif()
 
-# The release README, which the ZIP and the MSI ship: what the build links and whether it is
-# signed, then the repository README.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-file(READ ${PROJECT_SOURCE_DIR}/README.md qm_repository_readme)
+# The release README, which the ZIP and the MSI ship: what the release holds, what the build links
+# and whether it is signed. The repository README speaks of building from source and stays behind;
+# the administrators' guide and the reference ship as they are.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleaseReadme.md.in ${CMAKE_BINARY_DIR}/release/README.md
                @ONLY)
+set(qm_release_documents ${CMAKE_BINARY_DIR}/release/README.md)
+foreach(document ADMINISTRATORS.md REFERENCE.md)
+    configure_file(${PROJECT_SOURCE_DIR}/${document} ${CMAKE_BINARY_DIR}/release/${document} COPYONLY)
+    list(APPEND qm_release_documents ${CMAKE_BINARY_DIR}/release/${document})
+endforeach()
 # qm_sign_file(FILE): qm_sign_file becomes the file to follow the signing command, or nothing.
 macro(qm_sign_file file)
     set(qm_sign_file)
@@ -75,10 +79,10 @@ foreach(target QMLicenseCmd QMDebugView)
         COMMENT "Release copy of ${target}.exe")
     list(APPEND qm_release_programs ${program})
 endforeach()
-# install() gives the files fixed modes (programs 755, the README 644) whatever the packer's umask;
-# the ZIP has no directory entries.
+# install() gives the files fixed modes (programs 755, the documents 644) whatever the packer's
+# umask; the ZIP has no directory entries.
 install(PROGRAMS ${qm_release_programs} DESTINATION .)
-install(FILES ${qm_release_dir}/README.md DESTINATION .)
+install(FILES ${qm_release_documents} DESTINATION .)
 
 set(CPACK_PACKAGE_NAME QMLicenseCmd)
 set(CPACK_PACKAGE_VENDOR Quellmark)
@@ -99,9 +103,9 @@ set(qm_wxs ${PROJECT_SOURCE_DIR}/installer/QMLicenseCmd.wxs)
 qm_sign_file(${qm_msi})
 add_custom_command(OUTPUT ${qm_msi}
     COMMAND ${PROJECT_SOURCE_DIR}/installer/make-msi.sh ${qm_wxs} ${PROJECT_VERSION} ${qm_msi}
-            ${qm_release_programs} ${qm_release_dir}/README.md
+            ${qm_release_programs} ${qm_release_documents}
     ${qm_sign} ${qm_sign_file}
-    DEPENDS ${qm_release_programs} ${qm_release_dir}/README.md ${qm_wxs}
+    DEPENDS ${qm_release_programs} ${qm_release_documents} ${qm_wxs}
             ${PROJECT_SOURCE_DIR}/installer/make-msi.sh ${PROJECT_SOURCE_DIR}/installer/release-time.sh
     COMMENT "Making QMLicenseCmd-${PROJECT_VERSION}-win32.msi")
 # cpack packs what this made: build it (the default target does) before cpack -G ZIP.

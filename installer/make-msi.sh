@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows Installer package from installer/QMLicenseCmd.wxs with wixl:
-#   make-msi.sh WXS VERSION PACKAGE QMLicenseCmd.exe QMDebugView.exe README.md
+#   make-msi.sh WXS VERSION PACKAGE QMLicenseCmd.exe QMDebugView.exe README.md ADMINISTRATORS.md
+#               REFERENCE.md
 # The same inputs give the same bytes: the ProductCode follows the version, the PackageCode the
 # inputs, and the summary's times are the commit's (SOURCE_DATE_EPOCH when set).
 set -euo pipefail

@@ -28,7 +28,7 @@ serial=1234-5678
 program_dir="$WINEPREFIX/drive_c/Program Files (x86)/Quellmark/License Command"
 event_source_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\QMLicenseCmd'
 licence_manager_key='HKLM\SOFTWARE\Quellmark\License Manager'
-shipped_files="QMLicenseCmd.exe QMDebugView.exe README.md"
+shipped_files="QMLicenseCmd.exe QMDebugView.exe README.md ADMINISTRATORS.md REFERENCE.md"
 shipped() { echo "$build/release/$1"; }  # the build's copy of a file the package holds
 
 # table PACKAGE NAME: a table of a package, without its three header lines.
@@ -94,7 +94,8 @@ old_package=$work/QMLicenseCmd-0.9.0-win32.msi
 make_old_package() {
     echo "QMLicenseCmd 0.9.0" >"$work/README.md"
     "$source_dir/installer/make-msi.sh" "$source_dir/installer/QMLicenseCmd.wxs" 0.9.0 \
-        "$old_package" "$(shipped QMLicenseCmd.exe)" "$(shipped QMDebugView.exe)" "$work/README.md"
+        "$old_package" "$(shipped QMLicenseCmd.exe)" "$(shipped QMDebugView.exe)" "$work/README.md" \
+        "$(shipped ADMINISTRATORS.md)" "$(shipped REFERENCE.md)"
 }
 registered() {  # registered PRODUCT-CODE: Windows Installer knows the product
     # (Wine's reg.exe finds no key here with /reg:64; the default view is the 64-bit one.)

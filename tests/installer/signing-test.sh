@@ -45,11 +45,13 @@ chmod +x bin/osslsigncode
 # release DIR [--password-file FILE]: the release signed into DIR as the build does it.
 release() {
     mkdir "$1"
-    cp "$build/release/QMLicenseCmd.exe" "$build/release/QMDebugView.exe" "$build/release/README.md" "$1/"
+    cp "$build/release/QMLicenseCmd.exe" "$build/release/QMDebugView.exe" "$build/release/README.md" \
+        "$build/release/ADMINISTRATORS.md" "$build/release/REFERENCE.md" "$1/"
     PATH=$work/bin:$PATH "$source_dir/installer/sign.sh" --pkcs12 signer.p12 --publisher Quellmark \
         "${@:2}" "$1/QMLicenseCmd.exe" "$1/QMDebugView.exe"
     "$source_dir/installer/make-msi.sh" "$source_dir/installer/QMLicenseCmd.wxs" 1.0.0 "$1/package.msi" \
-        "$1/QMLicenseCmd.exe" "$1/QMDebugView.exe" "$1/README.md"
+        "$1/QMLicenseCmd.exe" "$1/QMDebugView.exe" "$1/README.md" "$1/ADMINISTRATORS.md" \
+        "$1/REFERENCE.md"
     PATH=$work/bin:$PATH "$source_dir/installer/sign.sh" --pkcs12 signer.p12 --publisher Quellmark \
         "${@:2}" "$1/package.msi"
 }
