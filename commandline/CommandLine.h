@@ -21,6 +21,8 @@ public:
     // found no client. Called once.
     bool Parse(const wchar_t* cmdLine);
     bool IsReboot();
+    // Whether the last value of "exitcodes" asked for the exit code to follow the run's event.
+    bool IsDetailedExitCodes() const;
 
 private:
     // What the next value word supplies.
@@ -39,6 +41,7 @@ private:
         OrganizationName = 11,
         AddServers = 12,
         Reboot = 13,
+        ExitCodes = 14,
     };
 
     // The working state of one Parse call; it ends with the call.
@@ -89,6 +92,7 @@ private:
     bool m_silentmode;
     bool m_reboot;
     bool m_activateAll;
+    bool m_detailedExitCodes;
     std::wstring m_locale;
     std::wstring m_activateFeatureName;
     std::wstring m_activateFeatureVersion;

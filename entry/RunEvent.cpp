@@ -96,6 +96,8 @@ void Choose(std::uint32_t messageId, std::wstring outcome) {
     chosenOutcome = std::move(outcome);
 }
 
+std::uint32_t Chosen() { return chosenMessageId; }
+
 void ReportOnce(int exitCode) noexcept {
     if (reported.exchange(true)) {
         return;

@@ -126,20 +126,39 @@ Exception AsException(std::exception_ptr escaping) {
     }
 }
 
+int DetailedExitCode(std::uint32_t messageId) {
+    switch (messageId) {
+        case RunEvent::kExceptionStoppedRun:
+        case RunEvent::kUnhandledException:
+            return 1;
+        case RunEvent::kCommandLineHadErrors:
+            return 2;
+        case RunEvent::kSilentModeOpenedWizard:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 int RunProgram(const wchar_t* cmdLine) {
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
     BeginRun(cmdLine);
-    const bool cleanRun = RunInExceptionFunnel([cmdLine] {
+    // Asked for on the command line only: scripts rely on 0 and 1 without it.
+    bool detailedExitCodes = false;
+    const bool cleanRun = RunInExceptionFunnel([cmdLine, &detailedExitCodes] {
         if (cmdLine[0] == L'\0') {
             OpenLicenceManagerApplication();
         } else {
             CommandLine commandLine;
             ProcessCommandLine(cmdLine, commandLine);
+            detailedExitCodes = commandLine.IsDetailedExitCodes();
         }
     });
-    const int exitCode = cleanRun ? 0 : 1;
+    const int exitCode = !cleanRun           ? 1
+                         : detailedExitCodes ? DetailedExitCode(RunEvent::Chosen())
+                                             : 0;
     RunEvent::ReportOnce(exitCode);
     return exitCode;
 }

@@ -11,7 +11,9 @@ class Exception;
 
 // Installs the last-chance handler, then runs the no-argument branch when cmdLine is empty and the
 // argument branch otherwise, inside the exception funnel. Returns the exit code: 0 for a clean run,
-// 1 when an exception reached the funnel.
+// 1 when an exception reached the funnel. With "/exitcodes detailed" the code follows the run's
+// event: 0 carried out, 1 an exception, 2 a command line with errors (a missing client included),
+// 3 silent mode that opened the wizard.
 int RunProgram(const wchar_t* cmdLine);
 
 // The start of every run: the debug channel's budget, the run's secrets for the scrubber, the

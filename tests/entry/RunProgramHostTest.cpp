@@ -2,6 +2,7 @@
 // arguments record, checked as one ordered transcript of what the run did.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <ostream>
@@ -358,6 +359,160 @@ TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideTex
               "0.0.0.0, 2}], 0)");
 }
 
+// --- Exit codes ---------------------------------------------------------------------------
+
+// One run of each kind, without "/exitcodes detailed" and with it in front of the same words.
+struct ExitCodeCase {
+    const char* name;
+    const wchar_t* cmdLine;
+    const char* variable;  // a variable of the stand-in library, or null
+    const char* value;
+    int classic;
+    int detailed;
+    std::uint32_t eventId;  // as Event Viewer shows it
+};
+
+void PrintTo(const ExitCodeCase& value, std::ostream* out) { *out << value.name; }
+
+class ExitCodeTest : public RunTest, public ::testing::WithParamInterface<ExitCodeCase> {
+protected:
+    // The run's exit code, its transcript without the arguments record, and its event.
+    int Run(const std::wstring& cmdLine, Transcript& transcript, fake::ReportedEvent& event) {
+        fake::Reset();
+        if (GetParam().variable != nullptr) {
+            setenv(GetParam().variable, GetParam().value, 1);
+        }
+        const int exitCode = RunProgram(cmdLine.c_str());
+        transcript = RunTranscript();
+        EXPECT_FALSE(transcript.empty());
+        transcript.erase(transcript.begin());
+        EXPECT_EQ(fake::Get().eventLog.reported.size(), 1u);
+        event = fake::Get().eventLog.reported.at(0);
+        return exitCode;
+    }
+};
+
+// The flag changes the exit code and nothing else the run does: the same debug lines, records,
+// library calls and event, which quotes the flag in its command line and gives the code.
+TEST_P(ExitCodeTest, FollowsTheRunsEventOnlyWhenAskedFor) {
+    const ExitCodeCase& row = GetParam();
+    Transcript classicRun;
+    Transcript detailedRun;
+    fake::ReportedEvent classicEvent;
+    fake::ReportedEvent detailedEvent;
+    const std::wstring detailedLine = std::wstring(L"/exitcodes detailed ") + row.cmdLine;
+    EXPECT_EQ(Run(row.cmdLine, classicRun, classicEvent), row.classic);
+    EXPECT_EQ(Run(detailedLine, detailedRun, detailedEvent), row.detailed);
+    EXPECT_EQ(detailedRun, classicRun);
+    EXPECT_EQ(classicEvent.eventId & 0xFFFF, row.eventId);
+    EXPECT_EQ(detailedEvent.eventId & 0xFFFF, row.eventId);
+    ASSERT_EQ(detailedEvent.strings.size(), 7u);
+    ASSERT_EQ(classicEvent.strings.size(), 7u);
+    EXPECT_EQ(classicEvent.strings[4], std::to_wstring(row.classic));
+    EXPECT_EQ(detailedEvent.strings[4], std::to_wstring(row.detailed));
+    EXPECT_EQ(detailedEvent.strings[1].rfind(L"/exitcodes detailed /", 0), 0u)
+        << fake::ToUtf8(detailedEvent.strings[1]);
+    for (const size_t same : {0u, 2u, 3u, 5u, 6u}) {
+        EXPECT_EQ(detailedEvent.strings[same], classicEvent.strings[same]) << same;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ExitCodeTest,
+    ::testing::Values(
+        ExitCodeCase{"CarriedOut", L"/family Pro /serialnumber 1234-5678 /s", nullptr, nullptr, 0,
+                     0, 1000},
+        ExitCodeCase{"Typo", L"/familly Pro /serialnumber 1 /s", nullptr, nullptr, 0, 2, 1001},
+        ExitCodeCase{"SilentWithoutSerialNumber", L"/family Pro /s", nullptr, nullptr, 0, 3, 1002},
+        ExitCodeCase{"MissingClient", L"/family Pro /serialnumber 1234-5678 /s",
+                     "QM_LICENSING_NO_CLIENT", "1", 0, 2, 1001},
+        ExitCodeCase{"MissingClientForTheWizard", L"/family Pro /s", "QM_LICENSING_NO_CLIENT", "1",
+                     0, 2, 1001},
+        ExitCodeCase{"FailingLibrary", L"/family Pro /serialnumber 1234-5678 /s",
+                     "QM_LICENSING_FAIL", "ActivateFamilySilently", 1, 1, 1003}),
+    [](const ::testing::TestParamInfo<ExitCodeCase>& testCase) { return testCase.param.name; });
+
+// The flag's own forms: its letter case and dash, its value, where it stands, and twice.
+struct ExitCodeFormCase {
+    const char* name;
+    const wchar_t* cmdLine;
+    int exitCode;
+    std::uint32_t eventId;  // as Event Viewer shows it
+    Transcript errors;      // the ERROR lines of the debug output, in order
+};
+
+void PrintTo(const ExitCodeFormCase& value, std::ostream* out) { *out << value.name; }
+
+class ExitCodeFormTest : public RunTest, public ::testing::WithParamInterface<ExitCodeFormCase> {};
+
+TEST_P(ExitCodeFormTest, GivesTheCodeOfItsLastValue) {
+    const ExitCodeFormCase& row = GetParam();
+    EXPECT_EQ(RunProgram(row.cmdLine), row.exitCode);
+    Transcript errors;
+    for (const std::string& line : RunTranscript()) {
+        if (line.rfind("debug: ERROR: ", 0) == 0) {
+            errors.push_back(line.substr(7));
+        }
+    }
+    EXPECT_EQ(errors, row.errors);
+    ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
+    EXPECT_EQ(fake::Get().eventLog.reported[0].eventId & 0xFFFF, row.eventId);
+}
+
+const std::string kTypo = "ERROR: \"familly\" is not a recognized command line flag.";
+const std::string kStrayPro = "ERROR: \"Pro\" is not a valid command line flag or argument.";
+std::string BadExitCodes(const std::string& value) {
+    return "ERROR: \"" + value + "\" is not a valid argument for the exitcodes flag.";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ExitCodeFormTest,
+    ::testing::Values(
+        ExitCodeFormCase{"AnyLetterCaseAndADash",
+                         L"-EXITCODES DeTaiLed /familly Pro",
+                         2,
+                         1001,
+                         {kTypo, kStrayPro}},
+        ExitCodeFormCase{"ValueInQuotes", L"/ExitCodes \"detailed\" /family Pro /s", 3, 1002, {}},
+        ExitCodeFormCase{"AfterTheRequest", L"/family Pro /s /exitcodes detailed", 3, 1002, {}},
+        ExitCodeFormCase{"BadValueIsAnErrorAndKeepsTheClassicCodes",
+                         L"/exitcodes detail /family Pro /s",
+                         0,
+                         1001,
+                         {BadExitCodes("detail")}},
+        ExitCodeFormCase{"BadValueBesideATypo",
+                         L"/exitcodes full /familly Pro",
+                         0,
+                         1001,
+                         {BadExitCodes("full"), kTypo, kStrayPro}},
+        ExitCodeFormCase{
+            "EmptyValue", L"/exitcodes \"\" /family Pro /s", 0, 1001, {BadExitCodes("")}},
+        ExitCodeFormCase{
+            "FlagAsItsValue", L"/exitcodes /s /family Pro", 0, 1001, {BadExitCodes("/s")}},
+        ExitCodeFormCase{
+            "AsTheLastWordDoesNothing", L"/familly Pro /exitcodes", 0, 1001, {kTypo, kStrayPro}},
+        ExitCodeFormCase{"AsTheLastWordAfterDetailed",
+                         L"/exitcodes detailed /family Pro /s /exitcodes",
+                         3,
+                         1002,
+                         {}},
+        ExitCodeFormCase{"TwiceDetailed",
+                         L"/exitcodes detailed /exitcodes DETAILED /family Pro /s",
+                         3,
+                         1002,
+                         {}},
+        ExitCodeFormCase{"TwiceTheLastDetailed",
+                         L"/exitcodes x /exitcodes detailed /family Pro",
+                         2,
+                         1001,
+                         {BadExitCodes("x")}},
+        ExitCodeFormCase{"TwiceTheLastBad",
+                         L"/exitcodes detailed /exitcodes x /family Pro /s",
+                         0,
+                         1001,
+                         {BadExitCodes("x")}}),
+    [](const ::testing::TestParamInfo<ExitCodeFormCase>& testCase) { return testCase.param.name; });
+
 // --- The exception funnel -------------------------------------------------------------------
 
 struct FunnelCase {
@@ -423,6 +578,25 @@ TEST_F(RunDeathTest, LastChanceHandlerStaysInstalledForExceptionsEscapingOtherTh
             std::thread([] { throw std::runtime_error("worker failed"); }).join();
         },
         ::testing::ExitedWithCode(1), "^" + kUnhandledException + "worker failed\n$");
+}
+
+// The handler's code is 1 whatever the run asked for.
+TEST_F(RunDeathTest, LastChanceHandlerExitsWith1AlsoWithDetailedExitCodes) {
+    fake::Get().echoDebugToStderr = true;
+    fake::Get().refuseNarrowing = true;  // the narrowing in HandleException fails
+    setenv("QM_LICENSING_FAIL", "ActivateFamilySilently", 1);
+    EXPECT_EXIT(RunWithNothingAbove(L"/exitcodes detailed /family Pro /serialnumber 1 /s"),
+                ::testing::ExitedWithCode(1),
+                "\n" + kUnhandledException + "Conversion from WideChar to MultiByte failed");
+    unsetenv("QM_LICENSING_FAIL");
+    fake::Get().refuseNarrowing = false;
+    EXPECT_EXIT(
+        {
+            if (RunProgram(L"/exitcodes detailed /family Pro /s") == 3) {
+                std::thread([] { throw std::runtime_error("worker failed"); }).join();
+            }
+        },
+        ::testing::ExitedWithCode(1), kUnhandledException + "worker failed\n$");
 }
 
 TEST_F(RunDeathTest, LastChanceHandlerNamesAnEscapingExceptionWithoutMessageUnknown) {

@@ -7,7 +7,6 @@
 #             shipped documents speak of Windows only
 #   detailed  what the guide says of the detailed exit codes that the package asks for: the
 #             installation's run asks for them, and the script's run with them records no error
-#             (skipped while the package does not ask for them)
 # Each block follows a line <!-- command: NAME -->. One installation at a time per prefix (the case
 # holds its ctest Wine slot); what a case installs, creates or sets it removes, also when it fails.
 set -euo pipefail
@@ -178,8 +177,7 @@ expect_temp_log() {  # the msiexec log that the block names, then gone for the n
 if [ "$case_name" = detailed ]; then
     targets=$(table CustomAction | awk -F'\t' '$1 ~ /^Activate/ { print $4 }')
     if [[ $targets != *"/exitcodes detailed"* ]]; then
-        echo "skipped: the package runs the program without /exitcodes detailed: $targets"
-        exit 77
+        fail "the package runs the program without /exitcodes detailed: $targets"
     fi
     expect_code registry-values "$(run registry-values)" 0
     expect_code install-activate "$(run install-activate)" 0
