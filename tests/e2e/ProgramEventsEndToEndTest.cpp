@@ -100,7 +100,8 @@ struct TraceCase {
     const char* name;
     const wchar_t* cmdLine;
     const wchar_t* failure;  // QM_LICENSING_FAIL, or null
-    bool withApplication;    // "Root" names a directory with the application
+    const wchar_t* root;     // "Root", "@app" standing for the application's directory; or null
+    bool installed;          // the application lies in that directory
     DWORD exitCode;
     unsigned type;
     unsigned messageId;
@@ -154,10 +155,16 @@ TEST_P(ProgramEventTest, ReportsOneEventWithItsTypeIdAndStrings) {
     ASSERT_FALSE(trace.empty()) << "run through tests/e2e/run-with-wine-trace.sh";
     const size_t before = wintest::ReadFileBytes(trace).size();
     const std::wstring build = wintest::BuildDirectory();
-    if (row.withApplication) {
+    if (row.installed) {
         ASSERT_TRUE(CopyFileW((build + L"\\licence-manager\\QMLicenseManager.exe").c_str(),
                               (m_app + L"\\QMLicenseManager.exe").c_str(), FALSE));
-        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", m_app);
+    }
+    if (row.root != nullptr) {
+        std::wstring root = row.root;
+        if (root.rfind(L"@app", 0) == 0) {
+            root.replace(0, 4, m_app);
+        }
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", root);
     }
     wintest::Environment environment = {{L"WINEDEBUG", L"+eventlog"},
                                         {L"QM_LICENSING_JOURNAL", m_temp.File(L"journal.txt")}};
@@ -175,8 +182,12 @@ TEST_P(ProgramEventTest, ReportsOneEventWithItsTypeIdAndStrings) {
     EXPECT_EQ(events[0].messageId, row.messageId);
     EXPECT_EQ(events[0].level, row.level);
     Strings expected;
-    for (const std::string& text : row.strings) {
-        expected.push_back(text == "@app" ? ToUtf8(m_app + L"\\QMLicenseManager.exe") : text);
+    for (std::string text : row.strings) {
+        const size_t app = text.find("@app");
+        if (app != std::string::npos) {
+            text.replace(app, 4, ToUtf8(m_app + L"\\QMLicenseManager.exe"));
+        }
+        expected.push_back(text);
     }
     expected.push_back(std::to_string(row.exitCode));
     expected.push_back(std::to_string(run.processId));
@@ -186,59 +197,97 @@ TEST_P(ProgramEventTest, ReportsOneEventWithItsTypeIdAndStrings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ProgramEventTest,
-    ::testing::Values(TraceCase{"Success",
-                                L"/family Pro /serialnumber 1234-5678 /s",
-                                nullptr,
-                                false,
-                                0,
-                                4,
-                                0x400003E8,
-                                "trace",
-                                {kCompleted, "/family Pro /serialnumber ******** /s",
-                                 "the family \"Pro\", silently", "none"}},
-                      TraceCase{"CommandLineWithErrors",
-                                L"/familly Pro /serialnumber 1 /s",
-                                nullptr,
-                                false,
-                                0,
-                                2,
-                                0x800003E9,
-                                "warn",
-                                {kHadErrors, "/familly Pro /serialnumber ******** /s", "none",
-                                 "ERROR: \"familly\" is not a recognized command line flag.\r\n"
-                                 "ERROR: \"Pro\" is not a valid command line flag or argument."}},
-                      TraceCase{"SilentWithoutSerialNumber",
-                                L"/family Pro /s",
-                                nullptr,
-                                false,
-                                0,
-                                2,
-                                0x800003EA,
-                                "warn",
-                                {kCompleted, "/family Pro /s",
-                                 "the family \"Pro\" version \"0.0.0\", with the wizard", "none"}},
-                      TraceCase{
-                          "ExceptionFromTheLibrary",
-                          L"/family Pro /serialnumber 1234-5678 /s",
-                          L"ActivateFamilySilently",
-                          false,
-                          1,
-                          1,
-                          0xC00003EB,
-                          "err",
-                          {"The licensing library failed in ActivateFamilySilently (injected by "
-                           "QM_LICENSING_FAIL).",
-                           "/family Pro /serialnumber ******** /s", "the family \"Pro\", silently",
-                           "none"}},
-                      TraceCase{"NoArguments",
-                                L"",
-                                nullptr,
-                                true,
-                                0,
-                                4,
-                                0x400003F2,
-                                "trace",
-                                {"@app", "none", "none", "none"}}),
+    ::testing::Values(
+        TraceCase{"Success",
+                  L"/family Pro /serialnumber 1234-5678 /s",
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  4,
+                  0x400003E8,
+                  "trace",
+                  {kCompleted, "/family Pro /serialnumber ******** /s",
+                   "the family \"Pro\", silently", "none"}},
+        TraceCase{"CommandLineWithErrors",
+                  L"/familly Pro /serialnumber 1 /s",
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  2,
+                  0x800003E9,
+                  "warn",
+                  {kHadErrors, "/familly Pro /serialnumber ******** /s", "none",
+                   "ERROR: \"familly\" is not a recognized command line flag.\r\n"
+                   "ERROR: \"Pro\" is not a valid command line flag or argument."}},
+        TraceCase{"SilentWithoutSerialNumber",
+                  L"/family Pro /s",
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  2,
+                  0x800003EA,
+                  "warn",
+                  {kCompleted, "/family Pro /s",
+                   "the family \"Pro\" version \"0.0.0\", with the wizard", "none"}},
+        TraceCase{
+            "ExceptionFromTheLibrary",
+            L"/family Pro /serialnumber 1234-5678 /s",
+            L"ActivateFamilySilently",
+            nullptr,
+            false,
+            1,
+            1,
+            0xC00003EB,
+            "err",
+            {"The licensing library failed in ActivateFamilySilently (injected by "
+             "QM_LICENSING_FAIL).",
+             "/family Pro /serialnumber ******** /s", "the family \"Pro\", silently", "none"}},
+        TraceCase{"NoArguments",
+                  L"",
+                  nullptr,
+                  L"@app",
+                  true,
+                  0,
+                  4,
+                  0x400003F2,
+                  "trace",
+                  {"@app", "none", "none", "none"}},
+        // Named as Windows opens it: without the dot.
+        TraceCase{"RootWithATrailingDot",
+                  L"",
+                  nullptr,
+                  L"@app.",
+                  true,
+                  0,
+                  4,
+                  0x400003F2,
+                  "trace",
+                  {"@app", "none", "none", "none"}},
+        TraceCase{
+            "RootWithoutTheApplication",
+            L"",
+            nullptr,
+            L"@app",
+            false,
+            0,
+            2,
+            0x800003F3,
+            "warn",
+            {"The shell could not open @app: the file was not found (2).", "none", "none", "none"}},
+        TraceCase{"DevicePathAsRoot",
+                  L"",
+                  nullptr,
+                  L"\\\\.\\NUL",
+                  false,
+                  0,
+                  2,
+                  0x800003F3,
+                  "warn",
+                  {"\"Root\" is not an absolute path, so nothing was started: \\\\.\\NUL", "none",
+                   "none", "none"}}),
     [](const ::testing::TestParamInfo<TraceCase>& testCase) { return testCase.param.name; });
 
 // --- The message table ----------------------------------------------------------------------

@@ -63,7 +63,8 @@ TEST_P(RunEventTableTest, ReportsOneEventOfTheRunsKindWithItsStrings) {
         const size_t equals = assignment.find('=');
         setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
     }
-    fake::Get().programFiles.clear();
+    // The application lies in C:\QM, and in none of the places searched for it.
+    fake::Get().programFiles = {L"C:\\QM\\QMLicenseManager.exe"};
     EXPECT_EQ(RunProgram(row.cmdLine), row.exitCode);
     const fake::ReportedEvent event = OnlyEvent();
     EXPECT_EQ(event.source, L"QMLicenseCmd");
@@ -222,6 +223,16 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   0x400003F2,
                   {L"C:\\QM\\QMLicenseManager.exe", L"none", L"none", L"none"}},
+        EventCase{"ShellCouldNotOpen",
+                  L"C:\\Old",
+                  L"",
+                  nullptr,
+                  0,
+                  2,
+                  0x800003F3,
+                  {L"The shell could not open C:\\Old\\QMLicenseManager.exe: the file was not "
+                   L"found (2).",
+                   L"none", L"none", L"none"}},
         EventCase{"NoApplicationFound",
                   L"",
                   L"",
