@@ -10,15 +10,24 @@ work=$root/build/reproducible
 rm -rf "$work"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
-[ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
-    echo "note: uncommitted changes are left out; the check builds the commit $(git -C "$root" rev-parse --short HEAD)"
+# Outside a Git checkout (a source archive) the tree is copied as it is, without its builds.
+in_git=false
+if git -C "$root" rev-parse --show-toplevel >/dev/null 2>&1; then
+    in_git=true
+    [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
+        echo "note: uncommitted changes are left out; the check builds the commit $(git -C "$root" rev-parse --short HEAD)"
+fi
 
 # build CLONE UMASK TZ [CMAKE-ARGS...]: clones (once), builds the release and packs it; output in
 # CLONE.log.
 build() {
     local clone=$1 mask=$2 zone=$3
     shift 3
-    [ -d "$clone" ] || git clone --quiet --no-hardlinks "$root" "$clone"
+    if [ ! -d "$clone" ] && $in_git; then
+        git clone --quiet --no-hardlinks "$root" "$clone"
+    elif [ ! -d "$clone" ]; then
+        mkdir -p "$clone" && tar -C "$root" --exclude=./build -cf - . | tar -C "$clone" -xf -
+    fi
     # Chained: set -e does not stop a subshell on the left of ||, which went on to pack the files
     # of the build before.
     (
