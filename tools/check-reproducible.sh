@@ -75,6 +75,25 @@ if cmp -s "$first/build/win32/release/QMLicenseCmd.exe" "$first/build/win32/QMLi
     echo "NOT SIGNED: release/QMLicenseCmd.exe is the linked program"
     status=1
 fi
+
+# A failed signing (a wrong password; the certificate touched, so that the release is signed
+# anew) fails the build and leaves nothing in release/ that cpack could pack unsigned, nor the
+# README that calls the programs signed, nor an MSI.
+touch "$work/signer.p12"
+if (cd "$first" && QM_SIGN_PASSWORD=wrong cmake --build --preset win32 --target qm_release) \
+        >"$work/wrong-password.log" 2>&1; then
+    echo "SIGNED WITH A WRONG PASSWORD: the build succeeded"
+    status=1
+elif left=$(cd "$first/build/win32" && ls release/*.exe release/README.md *.msi 2>/dev/null || true)
+    [ -n "$left" ]; then
+    echo "A FAILED SIGNING LEFT: $left"
+    status=1
+elif (cd "$first/build/win32" && cpack -G ZIP) >>"$work/wrong-password.log" 2>&1; then
+    echo "CPACK PACKED after a failed signing"
+    status=1
+else
+    echo "a wrong password: the build fails, release/ holds no program and no README, cpack fails"
+fi
 if grep -rlF "$QM_SIGN_PASSWORD" "$first" "$second" "$first.log" "$second.log"; then
     echo "THE PASSWORD is in the files above"
     status=1
