@@ -65,6 +65,18 @@ build "$second" 077 Pacific/Kiritimati
 compare unsigned QMLicenseCmd.exe QMDebugView.exe release/QMLicenseCmd.exe \
     release/QMDebugView.exe $packages
 
+# DEVELOPERS.md's release block, as it stands there, runs from top to bottom in a built clone.
+block=$(awk '/^## Making a release/ { inside = 1 } inside && /^```sh/ { code = 1; next }
+             code && /^```/ { exit } code' "$first/DEVELOPERS.md")
+if (cd "$first" && bash -euo pipefail -c "${block//DIR/$work/installed}") >"$work/block.log" 2>&1 &&
+    [ "$(ls "$work/installed" | tr '\n' ' ')" = "QMDebugView.exe QMLicenseCmd.exe README.md " ]; then
+    echo "DEVELOPERS.md's release block ran from top to bottom"
+else
+    echo "DEVELOPERS.md's RELEASE BLOCK FAILED:"
+    cat "$work/block.log"
+    status=1
+fi
+
 export QM_SIGN_PASSWORD="reproducible-check $$-$RANDOM"
 "$root/tests/installer/make-certificate.sh" "$work" <<<"$QM_SIGN_PASSWORD"
 build "$first" 022 UTC -DQM_SIGN_PKCS12="$work/signer.p12"
