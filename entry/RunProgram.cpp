@@ -11,6 +11,7 @@
 #include "commandline/SerialNumberMasking.h"
 #include "entry/ApplicationSearch.h"
 #include "entry/RunEvent.h"
+#include "entry/ShellAnswer.h"
 #include "log/DebugChannel.h"
 #include "log/NarrowByTruncation.h"
 #include "log/QmLmCommonHelpers.h"
@@ -72,9 +73,18 @@ LaunchOutcome OpenLicenceManagerApplication() {
     } else {
         outcome = LaunchOutcome::RootNotAbsolute;
     }
-    if (!application.empty()) {  // none: as for a missing application, nothing is reported
-        platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
-        RunEvent::Choose(RunEvent::kApplicationOpened, application);
+    if (!application.empty()) {
+        // Named as Windows will open it, so that the event names the file that was opened.
+        application = AsWindowsReadsIt(application);
+        const std::intptr_t answer =
+            platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
+        // A shell that opened nothing, like a missing application, changes no other output.
+        if (ShellOpened(answer)) {
+            RunEvent::Choose(RunEvent::kApplicationOpened, application);
+        } else {
+            outcome = LaunchOutcome::ShellCouldNotOpen;
+            RunEvent::Choose(RunEvent::kNoApplication, ShellRefusal(application, answer));
+        }
     } else if (outcome == LaunchOutcome::RootNotAbsolute) {
         RunEvent::Choose(RunEvent::kNoApplication, kRootNotAbsolute + root);
     } else {

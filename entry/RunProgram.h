@@ -24,10 +24,10 @@ void BeginRun(const wchar_t* cmdLine);
 // the closing line and the run's event. Returns what Parse returned; its exceptions pass through.
 bool ProcessCommandLine(const wchar_t* cmdLine, CommandLine& commandLine);
 
-// What the no-argument branch did. Opened: the application's path went to the shell, whose
-// result is not examined.
+// What the no-argument branch did.
 enum class LaunchOutcome {
-    Opened,
+    Opened,               // the shell says that it opened the application
+    ShellCouldNotOpen,    // the shell answered with an error
     ApplicationNotFound,  // "Root" is empty and the search found the application nowhere
     RootNotAbsolute,      // "Root" names no absolute directory: nothing is started
 };

@@ -125,7 +125,8 @@ struct TraceCase {
     const wchar_t* cmdLine;
     const wchar_t* variable;  // a variable of the stand-in library, or null
     const wchar_t* value;
-    bool withApplication;  // "Root" names a directory with the application
+    const wchar_t* root;      // "Root", "@app" standing for the application's directory; or null
+    bool installed;           // the application lies in that directory
     DWORD exitCode;
     int detailed;  // the exit code with "/exitcodes detailed " in front, or -1 for no such run
     unsigned type;
@@ -167,9 +168,12 @@ protected:
         EXPECT_EQ(events[0].messageId, row.messageId);
         EXPECT_EQ(events[0].level, row.level);
         Strings expected;
-        for (const std::string& string : row.strings) {
-            expected.push_back(string == "@app" ? ToUtf8(m_app + L"\\QMLicenseManager.exe")
-                                                : string);
+        for (std::string text : row.strings) {
+            const size_t app = text.find("@app");
+            if (app != std::string::npos) {
+                text.replace(app, 4, ToUtf8(m_app + L"\\QMLicenseManager.exe"));
+            }
+            expected.push_back(text);
         }
         expected[1] = shownBefore + expected[1];
         expected.push_back(std::to_string(exitCode));
@@ -187,11 +191,17 @@ protected:
 // The same event with "/exitcodes detailed" in front, whose code follows it.
 TEST_P(ProgramEventTest, ReportsOneEventWithItsTypeIdAndStrings) {
     const TraceCase& row = GetParam();
-    if (row.withApplication) {
+    if (row.installed) {
         ASSERT_TRUE(CopyFileW(
             (wintest::BuildDirectory() + L"\\licence-manager\\QMLicenseManager.exe").c_str(),
             (m_app + L"\\QMLicenseManager.exe").c_str(), FALSE));
-        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", m_app);
+    }
+    if (row.root != nullptr) {
+        std::wstring root = row.root;
+        if (root.rfind(L"@app", 0) == 0) {
+            root.replace(0, 4, m_app);
+        }
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", root);
     }
     ExpectOneEvent(row.cmdLine, row.exitCode, "");
     if (row.detailed >= 0) {
@@ -207,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                   L"/family Pro /serialnumber 1234-5678 /s",
                   nullptr,
                   nullptr,
+                  nullptr,
                   false,
                   0,
                   0,
@@ -217,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "the family \"Pro\", silently", "none"}},
         TraceCase{"CommandLineWithErrors",
                   L"/familly Pro /serialnumber 1 /s",
+                  nullptr,
                   nullptr,
                   nullptr,
                   false,
@@ -232,6 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                   L"/family Pro /s",
                   nullptr,
                   nullptr,
+                  nullptr,
                   false,
                   0,
                   3,
@@ -244,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                   L"/family Pro /serialnumber 1234-5678 /s",
                   L"QM_LICENSING_NO_CLIENT",
                   L"1",
+                  nullptr,
                   false,
                   0,
                   2,
@@ -257,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
             L"/family Pro /serialnumber 1234-5678 /s",
             L"QM_LICENSING_FAIL",
             L"ActivateFamilySilently",
+            nullptr,
             false,
             1,
             1,
@@ -268,6 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
              "/family Pro /serialnumber ******** /s", "the family \"Pro\", silently", "none"}},
         TraceCase{"ExitCodesWithAnotherValue",
                   L"-ExitCodes summary /family Pro /s",
+                  nullptr,
                   nullptr,
                   nullptr,
                   false,
@@ -283,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                   L"/family Pro /s /EXITCODES",
                   nullptr,
                   nullptr,
+                  nullptr,
                   false,
                   0,
                   3,
@@ -293,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "the family \"Pro\" version \"0.0.0\", with the wizard", "none"}},
         TraceCase{"ExitCodesTwiceTheLastOtherwise",
                   L"/exitcodes detailed /exitcodes x /family Pro /s",
+                  nullptr,
                   nullptr,
                   nullptr,
                   false,
@@ -308,13 +326,53 @@ INSTANTIATE_TEST_SUITE_P(
                   L"",
                   nullptr,
                   nullptr,
+                  L"@app",
                   true,
                   0,
                   -1,
                   4,
                   0x400003F2,
                   "trace",
-                  {"@app", "none", "none", "none"}}),
+                  {"@app", "none", "none", "none"}},
+        // Named as Windows opens it: without the dot.
+        TraceCase{"RootWithATrailingDot",
+                  L"",
+                  nullptr,
+                  nullptr,
+                  L"@app.",
+                  true,
+                  0,
+                  -1,
+                  4,
+                  0x400003F2,
+                  "trace",
+                  {"@app", "none", "none", "none"}},
+        TraceCase{
+            "RootWithoutTheApplication",
+            L"",
+            nullptr,
+            nullptr,
+            L"@app",
+            false,
+            0,
+            -1,
+            2,
+            0x800003F3,
+            "warn",
+            {"The shell could not open @app: the file was not found (2).", "none", "none", "none"}},
+        TraceCase{"DevicePathAsRoot",
+                  L"",
+                  nullptr,
+                  nullptr,
+                  L"\\\\.\\NUL",
+                  false,
+                  0,
+                  -1,
+                  2,
+                  0x800003F3,
+                  "warn",
+                  {"\"Root\" is not an absolute path, so nothing was started: \\\\.\\NUL", "none",
+                   "none", "none"}}),
     [](const ::testing::TestParamInfo<TraceCase>& testCase) { return testCase.param.name; });
 
 // --- The message table ----------------------------------------------------------------------

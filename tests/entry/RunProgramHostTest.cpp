@@ -66,27 +66,30 @@ Transcript RunTranscript() {
 struct RootCase {
     const char* name;
     const wchar_t* root;
-    const wchar_t* onPath;  // a directory on PATH that holds the application, or null
-    const char* opened;     // what the shell is asked to open, or null for nothing
+    const wchar_t* installedIn;  // the directory that holds the application, or null
+    const char* asked;           // what the shell is asked to open, or null for nothing
 };
 
 void PrintTo(const RootCase& value, std::ostream* out) { *out << value.name; }
 
 class NoArgumentBranchTest : public RunTest, public ::testing::WithParamInterface<RootCase> {};
 
+// The shell opens the application where it lies; the event says 1010 only when it did.
 TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
     SetRoot(GetParam().root);
-    if (GetParam().onPath != nullptr) {
-        fake::Get().environment[L"PATH"] = GetParam().onPath;
-        fake::Get().programFiles.push_back(std::wstring(GetParam().onPath) +
-                                           L"\\QMLicenseManager.exe");
+    bool opens = false;
+    if (GetParam().installedIn != nullptr) {
+        const std::wstring application =
+            std::wstring(GetParam().installedIn) + L"\\QMLicenseManager.exe";
+        fake::Get().environment[L"PATH"] = GetParam().installedIn;
+        fake::Get().programFiles.push_back(application);
+        opens = GetParam().asked != nullptr && fake::ToUtf8(application) == GetParam().asked;
     }
-    Transcript expected = {
-        "com: CoInitializeEx 6", "com: CoUninitialize",
-        GetParam().opened != nullptr ? "eventlog: type 4 id 1010" : "eventlog: type 2 id 1011"};
-    if (GetParam().opened != nullptr) {
+    Transcript expected = {"com: CoInitializeEx 6", "com: CoUninitialize",
+                           opens ? "eventlog: type 4 id 1010" : "eventlog: type 2 id 1011"};
+    if (GetParam().asked != nullptr) {
         expected.insert(expected.begin() + 1,
-                        std::string("shell: open ") + GetParam().opened + " 5");
+                        std::string("shell: open ") + GetParam().asked + " 5");
     }
     EXPECT_EQ(RunProgram(L""), 0);
     EXPECT_EQ(RunTranscript(), expected);
@@ -94,24 +97,80 @@ TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roots, NoArgumentBranchTest,
-    ::testing::Values(RootCase{"Directory", L"C:\\QM", nullptr, "C:\\QM\\QMLicenseManager.exe"},
-                      RootCase{"DirectoryEndingInABackslash", L"C:\\QM\\", nullptr,
-                               "C:\\QM\\QMLicenseManager.exe"},
-                      // Whether it exists is the shell's business when "Root" names the directory.
-                      RootCase{"DirectoryWithoutTheApplication", L"C:\\QM", L"D:\\Tools",
-                               "C:\\QM\\QMLicenseManager.exe"},
-                      RootCase{"EmptyAndTheApplicationFound", L"", L"D:\\Tools",
-                               "D:\\Tools\\QMLicenseManager.exe"},
-                      RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr},
-                      RootCase{"ServerShare", L"\\\\srv\\qm", nullptr,
-                               "\\\\srv\\qm\\QMLicenseManager.exe"},
-                      // A relative "Root" would start a program below the current directory,
-                      // even with the application on PATH: a Root without the application.
-                      RootCase{"Relative", L"bin", L"D:\\Tools", nullptr},
-                      RootCase{"CurrentDirectory", L".", nullptr, nullptr},
-                      RootCase{"DriveRelative", L"C:bin", nullptr, nullptr},
-                      RootCase{"FromTheCurrentDrivesRoot", L"\\bin", nullptr, nullptr}),
+    ::testing::Values(
+        RootCase{"Directory", L"C:\\QM", L"C:\\QM", "C:\\QM\\QMLicenseManager.exe"},
+        RootCase{"DirectoryEndingInABackslash", L"C:\\QM\\", L"C:\\QM",
+                 "C:\\QM\\QMLicenseManager.exe"},
+        // Whether it exists is the shell's to say when "Root" names the directory: it says not.
+        RootCase{"DirectoryWithoutTheApplication", L"C:\\QM", L"D:\\Tools",
+                 "C:\\QM\\QMLicenseManager.exe"},
+        RootCase{"EmptyAndTheApplicationFound", L"", L"D:\\Tools",
+                 "D:\\Tools\\QMLicenseManager.exe"},
+        RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr},
+        RootCase{"ServerShare", L"\\\\srv\\qm", L"\\\\srv\\qm",
+                 "\\\\srv\\qm\\QMLicenseManager.exe"},
+        // The path handed to the shell and named in the event is the one Windows opens.
+        RootCase{"ServerShareWithSlashes", L"//srv/qm/", L"\\\\srv\\qm",
+                 "\\\\srv\\qm\\QMLicenseManager.exe"},
+        RootCase{"TrailingDot", L"C:\\QM.", L"C:\\QM", "C:\\QM\\QMLicenseManager.exe"},
+        RootCase{"DotsInside", L"C:\\Tools.\\..\\QM\\.\\\\", L"C:\\QM",
+                 "C:\\QM\\QMLicenseManager.exe"},
+        // A directory's trailing blank is part of its name for Windows.
+        RootCase{"TrailingBlank", L"C:\\QM ", L"C:\\QM ", "C:\\QM \\QMLicenseManager.exe"},
+        // A relative "Root" would start a program below the current directory, even with the
+        // application on PATH: a Root without the application.
+        RootCase{"Relative", L"bin", L"D:\\Tools", nullptr},
+        RootCase{"CurrentDirectory", L".", nullptr, nullptr},
+        RootCase{"DriveRelative", L"C:bin", nullptr, nullptr},
+        RootCase{"FromTheCurrentDrivesRoot", L"\\bin", nullptr, nullptr},
+        // No server and share, or a device path: no directory of the application either.
+        RootCase{"TwoBackslashes", L"\\\\", nullptr, nullptr},
+        RootCase{"TwoSlashes", L"//", nullptr, nullptr},
+        RootCase{"ServerWithoutShare", L"\\\\srv\\", nullptr, nullptr},
+        RootCase{"DeviceNamespace", L"\\\\.\\", nullptr, nullptr},
+        RootCase{"DeviceNul", L"\\\\.\\NUL", nullptr, nullptr},
+        RootCase{"Win32FileNamespace", L"\\\\?\\bin", nullptr, nullptr},
+        RootCase{"Win32FileNamespaceWithADrive", L"\\\\?\\C:\\QM", L"C:\\QM", nullptr}),
     [](const ::testing::TestParamInfo<RootCase>& testCase) { return testCase.param.name; });
+
+// What the shell answered, in the event; the run's other output stays as it is.
+TEST_F(RunTest, ShellsAnswerIsTheEventsOutcome) {
+    const struct {
+        std::intptr_t answer;
+        const char* event;
+        const wchar_t* outcome;
+    } cases[] = {
+        {33, "eventlog: type 4 id 1010", L"C:\\QM\\QMLicenseManager.exe"},
+        {32, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: a library the shell needs was "
+         L"not found (32)."},
+        {0, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: the system is out of memory or "
+         L"resources (0)."},
+        {2, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: the file was not found (2)."},
+        {5, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: access was denied (5)."},
+        {31, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: no application is associated "
+         L"with "
+         L"the file (31)."},
+        {17, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: the shell gave an error (17)."},
+    };
+    for (const auto& c : cases) {
+        fake::Reset();
+        SetRoot(L"C:\\QM");
+        fake::Get().shellAnswer = c.answer;
+        EXPECT_EQ(RunProgram(L""), 0) << c.answer;
+        EXPECT_EQ(RunTranscript(),
+                  (Transcript{"com: CoInitializeEx 6", "shell: open C:\\QM\\QMLicenseManager.exe 5",
+                              "com: CoUninitialize", c.event}))
+            << c.answer;
+        ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
+        EXPECT_EQ(fake::Get().eventLog.reported[0].strings[0], c.outcome) << c.answer;
+    }
+}
 
 // Absolute or not is decided on the expanded text.
 TEST_F(RunTest, ExpandableRootIsJudgedAfterItsExpansion) {
@@ -123,6 +182,7 @@ TEST_F(RunTest, ExpandableRootIsJudgedAfterItsExpansion) {
                                            "eventlog: type 2 id 1011"}));
     fake::Reset();
     fake::Get().environment[L"QMDIR"] = L"C:\\QM";
+    fake::Get().programFiles.push_back(L"C:\\QM\\QMLicenseManager.exe");
     fake::Get().registry[kLicenceManagerKey][L"Root"] =
         fake::StringValue(L"%QMDIR%", platform::kRegExpandSz);
     EXPECT_EQ(RunProgram(L""), 0);
@@ -137,14 +197,14 @@ TEST_F(RunTest, NoArgumentBranchSaysWhatItDid) {
         const wchar_t* root;
         LaunchOutcome outcome;
     } cases[] = {
-        {L"C:\\QM", LaunchOutcome::Opened},
-        {L"", LaunchOutcome::ApplicationNotFound},
-        {L"bin", LaunchOutcome::RootNotAbsolute},
+        {L"C:\\QM", LaunchOutcome::Opened},        {L"C:\\Old", LaunchOutcome::ShellCouldNotOpen},
+        {L"", LaunchOutcome::ApplicationNotFound}, {L"bin", LaunchOutcome::RootNotAbsolute},
         {L".", LaunchOutcome::RootNotAbsolute},
     };
     for (const auto& c : cases) {
         fake::Reset();
         SetRoot(c.root);
+        fake::Get().programFiles.push_back(L"C:\\QM\\QMLicenseManager.exe");
         EXPECT_EQ(OpenLicenceManagerApplication(), c.outcome) << fake::ToUtf8(c.root);
     }
 }
