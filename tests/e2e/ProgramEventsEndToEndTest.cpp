@@ -168,12 +168,12 @@ protected:
         EXPECT_EQ(events[0].messageId, row.messageId);
         EXPECT_EQ(events[0].level, row.level);
         Strings expected;
-        for (std::string text : row.strings) {
-            const size_t app = text.find("@app");
+        for (std::string string : row.strings) {
+            const size_t app = string.find("@app");
             if (app != std::string::npos) {
-                text.replace(app, 4, ToUtf8(m_app + L"\\QMLicenseManager.exe"));
+                string.replace(app, 4, ToUtf8(m_app + L"\\QMLicenseManager.exe"));
             }
-            expected.push_back(text);
+            expected.push_back(string);
         }
         expected[1] = shownBefore + expected[1];
         expected.push_back(std::to_string(exitCode));
