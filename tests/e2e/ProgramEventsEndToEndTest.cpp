@@ -59,20 +59,10 @@ std::string Unescape(const std::string& quoted) {
     return ToUtf8(text);
 }
 
-// Wine's trace lines end with a line feed alone.
-Strings TraceLines(const std::string& trace) {
-    Strings lines;
-    size_t start = 0;
-    for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(trace.substr(start, end - start));
-    }
-    return lines;
-}
-
 // Every ReportEventW of the trace, in order.
 std::vector<TracedEvent> TracedEvents(const std::string& trace) {
     std::vector<TracedEvent> events;
-    for (const std::string& line : TraceLines(trace)) {
+    for (const std::string& line : wintest::SplitLfLines(trace)) {
         const size_t call = line.find(":ReportEventW ");
         if (call == std::string::npos) {
             continue;

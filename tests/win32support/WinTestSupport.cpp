@@ -555,19 +555,29 @@ std::wstring FromUtf8(const std::string& text) {
     return wide;
 }
 
-std::vector<std::string> SplitCrLfLines(const std::string& text) {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text, const std::string& lineEnd) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
-        const size_t end = text.find("\r\n", start);
+        const size_t end = text.find(lineEnd, start);
         if (end == std::string::npos) {
             lines.push_back(text.substr(start));
             break;
         }
         lines.push_back(text.substr(start, end - start));
-        start = end + 2;
+        start = end + lineEnd.size();
     }
     return lines;
 }
+
+}  // namespace
+
+std::vector<std::string> SplitCrLfLines(const std::string& text) {
+    return SplitLines(text, "\r\n");
+}
+
+std::vector<std::string> SplitLfLines(const std::string& text) { return SplitLines(text, "\n"); }
 
 }  // namespace wintest
