@@ -69,7 +69,7 @@ compare unsigned QMLicenseCmd.exe QMDebugView.exe release/QMLicenseCmd.exe \
 block=$(awk '/^## Making a release/ { inside = 1 } inside && /^```sh/ { code = 1; next }
              code && /^```/ { exit } code' "$first/DEVELOPERS.md")
 if (cd "$first" && bash -euo pipefail -c "${block//DIR/$work/installed}") >"$work/block.log" 2>&1 &&
-    [ "$(ls "$work/installed" | tr '\n' ' ')" = "QMDebugView.exe QMLicenseCmd.exe README.md " ]; then
+    [ "$(ls "$work/installed" | tr '\n' ' ')" = "ADMINISTRATORS.md QMDebugView.exe QMLicenseCmd.exe README.md REFERENCE.md " ]; then
     echo "DEVELOPERS.md's release block ran from top to bottom"
 else
     echo "DEVELOPERS.md's RELEASE BLOCK FAILED:"
