@@ -115,8 +115,8 @@ struct TraceCase {
     const wchar_t* cmdLine;
     const wchar_t* variable;  // a variable of the stand-in library, or null
     const wchar_t* value;
-    const wchar_t* root;      // "Root", "@app" standing for the application's directory; or null
-    bool installed;           // the application lies in that directory
+    const wchar_t* root;  // "Root", "@app" standing for the application's directory; or null
+    bool installed;       // the application lies in that directory
     DWORD exitCode;
     int detailed;  // the exit code with "/exitcodes detailed " in front, or -1 for no such run
     unsigned type;

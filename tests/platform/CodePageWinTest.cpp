@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/CodePage.h"
 #include "Exception.h"
+#include "platform/CodePage.h"
 #include "platform/win32/CodePageConversion.h"
 
 namespace {
