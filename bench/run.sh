@@ -4,6 +4,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 tools/install-deps.sh
+tools/benchmark-source.sh build/bench-deps
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target ParseBench ParseHeap
 cmake --preset win32 >/dev/null

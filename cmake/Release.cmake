@@ -46,39 +46,59 @@ else()
 package carry a signature.")
 endif()
 
-# The release README, which the ZIP and the MSI ship: what the build links and whether it is
-# signed, then the repository README.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-file(READ ${PROJECT_SOURCE_DIR}/README.md qm_repository_readme)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleaseReadme.md.in ${CMAKE_BINARY_DIR}/release/README.md
-               @ONLY)
-# qm_sign_file(FILE): qm_sign_file becomes the file to follow the signing command, or nothing.
+# The release README, which the ZIP and the MSI ship: what the release holds, what the build links
+# and whether it is signed. The repository README speaks of building from source and stays behind;
+# the administrators' guide and the reference ship as they are. The release README is made in
+# build/win32/release-staging/ and put into release/ only once the programs are signed, so that it
+# never calls unsigned programs signed.
+set(qm_staging_dir ${CMAKE_BINARY_DIR}/release-staging)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleaseReadme.md.in ${qm_staging_dir}/README.md @ONLY)
+set(qm_release_dir ${CMAKE_BINARY_DIR}/release)
+set(qm_release_documents ${qm_release_dir}/README.md)
+foreach(document ADMINISTRATORS.md REFERENCE.md)
+    configure_file(${PROJECT_SOURCE_DIR}/${document} ${qm_release_dir}/${document} COPYONLY)
+    list(APPEND qm_release_documents ${qm_release_dir}/${document})
+endforeach()
+# qm_sign_file(FILE): qm_sign_file becomes the signing command for FILE, or nothing. A new
+# certificate signs anew.
+set(qm_sign_depends)
 macro(qm_sign_file file)
     set(qm_sign_file)
     if(qm_sign)
-        set(qm_sign_file ${file})
+        set(qm_sign_file ${qm_sign} ${file})
+        set(qm_sign_depends ${QM_SIGN_PKCS12})
     endif()
 endmacro()
 
-# What ships, in build/win32/release/: copies of the two programs, signed there when signing, so
-# that the tests' programs and the reproducibility check's unsigned ones stay as linked.
-set(qm_release_dir ${CMAKE_BINARY_DIR}/release)
+# What ships, in build/win32/release/: copies of the two programs, signed when signing, so that
+# the tests' programs and the reproducibility check's unsigned ones stay as linked. Each is made
+# and signed in the staging directory and moved into release/ only when that succeeded: a failed
+# signing leaves no program in release/, so cpack has nothing to pack, and no MSI.
+set(qm_msi ${CMAKE_BINARY_DIR}/QMLicenseCmd-${PROJECT_VERSION}-win32.msi)
 set(qm_release_programs)
 foreach(target QMLicenseCmd QMDebugView)
     set(program ${qm_release_dir}/${target}.exe)
-    qm_sign_file(${program})
+    set(staged ${qm_staging_dir}/${target}.exe)
+    qm_sign_file(${staged})
     add_custom_command(OUTPUT ${program}
-        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${program}
-        ${qm_sign} ${qm_sign_file}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${program} ${qm_release_dir}/README.md ${qm_msi}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${staged}
+        ${qm_sign_file}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${qm_release_dir}
+        COMMAND ${CMAKE_COMMAND} -E rename ${staged} ${program}
         DEPENDS ${target} ${PROJECT_SOURCE_DIR}/installer/sign.sh
-                ${PROJECT_SOURCE_DIR}/installer/release-time.sh
+                ${PROJECT_SOURCE_DIR}/installer/release-time.sh ${qm_sign_depends}
         COMMENT "Release copy of ${target}.exe")
     list(APPEND qm_release_programs ${program})
 endforeach()
-# install() gives the files fixed modes (programs 755, the README 644) whatever the packer's umask;
-# the ZIP has no directory entries.
+add_custom_command(OUTPUT ${qm_release_dir}/README.md
+    COMMAND ${CMAKE_COMMAND} -E copy ${qm_staging_dir}/README.md ${qm_release_dir}/README.md
+    DEPENDS ${qm_release_programs} ${qm_staging_dir}/README.md
+    COMMENT "Release README")
+# install() gives the files fixed modes (programs 755, the documents 644) whatever the packer's
+# umask; the ZIP has no directory entries.
 install(PROGRAMS ${qm_release_programs} DESTINATION .)
-install(FILES ${qm_release_dir}/README.md DESTINATION .)
+install(FILES ${qm_release_documents} DESTINATION .)
 
 set(CPACK_PACKAGE_NAME QMLicenseCmd)
 set(CPACK_PACKAGE_VENDOR Quellmark)
@@ -94,15 +114,17 @@ include(CPack)
 
 # The Windows Installer package beside the ZIP, from the same files: made by every build
 # (installer/make-msi.sh, with wixl), so that the installer tests install what ships.
-set(qm_msi ${CMAKE_BINARY_DIR}/QMLicenseCmd-${PROJECT_VERSION}-win32.msi)
 set(qm_wxs ${PROJECT_SOURCE_DIR}/installer/QMLicenseCmd.wxs)
-qm_sign_file(${qm_msi})
+set(qm_staged_msi ${qm_staging_dir}/QMLicenseCmd-${PROJECT_VERSION}-win32.msi)
+qm_sign_file(${qm_staged_msi})
 add_custom_command(OUTPUT ${qm_msi}
-    COMMAND ${PROJECT_SOURCE_DIR}/installer/make-msi.sh ${qm_wxs} ${PROJECT_VERSION} ${qm_msi}
-            ${qm_release_programs} ${qm_release_dir}/README.md
-    ${qm_sign} ${qm_sign_file}
-    DEPENDS ${qm_release_programs} ${qm_release_dir}/README.md ${qm_wxs}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${qm_msi}
+    COMMAND ${PROJECT_SOURCE_DIR}/installer/make-msi.sh ${qm_wxs} ${PROJECT_VERSION} ${qm_staged_msi}
+            ${qm_release_programs} ${qm_release_documents}
+    ${qm_sign_file}
+    COMMAND ${CMAKE_COMMAND} -E rename ${qm_staged_msi} ${qm_msi}
+    DEPENDS ${qm_release_programs} ${qm_release_documents} ${qm_wxs} ${qm_sign_depends}
             ${PROJECT_SOURCE_DIR}/installer/make-msi.sh ${PROJECT_SOURCE_DIR}/installer/release-time.sh
     COMMENT "Making QMLicenseCmd-${PROJECT_VERSION}-win32.msi")
 # cpack packs what this made: build it (the default target does) before cpack -G ZIP.
-add_custom_target(qm_release ALL DEPENDS ${qm_release_programs} ${qm_msi})
+add_custom_target(qm_release ALL DEPENDS ${qm_release_programs} ${qm_release_dir}/README.md ${qm_msi})

@@ -16,6 +16,9 @@ const wchar_t kUnrecognizedFlag[] = L"ERROR: \"{0}\" is not a recognized command
 const wchar_t kInvalidArgument[] = L"ERROR: \"{0}\" is not a valid command line flag or argument.";
 const wchar_t kInvalidLocale[] =
     L"ERROR: Failed to create a locale from the argument passed ({0}) in the command line.";
+const wchar_t kInvalidExitCodes[] =
+    L"ERROR: \"{0}\" is not a valid argument for the exitcodes flag.";
+const wchar_t kDetailedExitCodes[] = L"detailed";
 const wchar_t kNullClient[] = L"ERROR: The client object is null";
 const wchar_t kServerAdded[] = L"Adding server: {0}";
 const wchar_t kServerRefused[] = L"Invalid server name: {0}";
@@ -63,11 +66,14 @@ std::optional<std::int32_t> ReadInt32(const std::wstring& text) {
 const licensing::SourceOfActivation CommandLine::s_sourceOfActivation =
     licensing::SourceOfActivation::CommandLine;
 
-CommandLine::CommandLine() : m_silentmode(false), m_reboot(false), m_activateAll(false) {
+CommandLine::CommandLine()
+    : m_silentmode(false), m_reboot(false), m_activateAll(false), m_detailedExitCodes(false) {
     m_valueWords.fill(kNoWord);
 }
 
 bool CommandLine::IsReboot() { return m_reboot; }
+
+bool CommandLine::IsDetailedExitCodes() const { return m_detailedExitCodes; }
 
 bool CommandLine::Parse(const wchar_t* cmdLine) { return Parse(CommandLineWords(cmdLine)); }
 
@@ -124,6 +130,8 @@ void CommandLine::ReadFlag(ParseWork& work) {
         state = ParserState::AddServers;
     } else if (word == L"reboot") {
         state = ParserState::Reboot;
+    } else if (word == L"exitcodes") {
+        state = ParserState::ExitCodes;
     } else {
         LogError(FormatText(kUnrecognizedFlag, work.words.Shown(work.index, word, 1)));
         work.success = false;
@@ -189,6 +197,15 @@ void CommandLine::ReadValue(ParseWork& work) {
             break;
         case ParserState::Reboot:
             m_reboot = platform::ToLowerInvariant(std::wstring(value)) == L"true" || value == L"1";
+            break;
+        case ParserState::ExitCodes:
+            // A value it does not know leaves the classic codes, which every script relies on.
+            m_detailedExitCodes =
+                platform::ToLowerInvariant(std::wstring(value)) == kDetailedExitCodes;
+            if (!m_detailedExitCodes) {
+                LogError(FormatText(kInvalidExitCodes, work.words.ShownValue(work.index)));
+                work.success = false;
+            }
             break;
         case ParserState::None:
             LogError(FormatText(kInvalidArgument, work.words.ShownValue(work.index)));

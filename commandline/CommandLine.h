@@ -22,6 +22,8 @@ public:
     // The same for the text, read into words first.
     bool Parse(const wchar_t* cmdLine);
     bool IsReboot();
+    // Whether the last value of "exitcodes" asked for the exit code to follow the run's event.
+    bool IsDetailedExitCodes() const;
 
 private:
     // What the next value word supplies.
@@ -40,6 +42,7 @@ private:
         OrganizationName = 11,
         AddServers = 12,
         Reboot = 13,
+        ExitCodes = 14,
     };
 
     // The working state of one Parse call; it ends with the call.
@@ -81,6 +84,7 @@ private:
     bool m_silentmode;
     bool m_reboot;
     bool m_activateAll;
+    bool m_detailedExitCodes;
     std::wstring m_locale;
     std::wstring m_activateFeatureName;
     std::wstring m_activateFeatureVersion;
@@ -97,7 +101,7 @@ private:
     // During Parse: the words, and for each field the word that gave its last value.
     static constexpr size_t kNoWord = SIZE_MAX;
     const CommandLineWords* m_words = nullptr;
-    std::array<size_t, 14> m_valueWords;
+    std::array<size_t, static_cast<size_t>(ParserState::ExitCodes) + 1> m_valueWords;
 
     static const licensing::SourceOfActivation s_sourceOfActivation;
 };

@@ -47,8 +47,9 @@ std::wstring PrepareInsertionString(std::wstring text) {
     }
     const std::wstring mark = RunEvent::kCutMark;
     size_t keep = RunEvent::kMaxStringUnits - mark.size();
-    // Never leave half of a surrogate pair before the mark.
-    if (text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) {
+    // Never leave half of a surrogate pair, nor a CR without its LF, before the mark.
+    const wchar_t last = text[keep - 1];
+    if ((last >= 0xD800 && last <= 0xDBFF) || (last == L'\r' && text[keep] == L'\n')) {
         --keep;
     }
     text.resize(keep);
@@ -95,6 +96,8 @@ void Choose(std::uint32_t messageId, std::wstring outcome) {
     chosenMessageId = messageId;
     chosenOutcome = std::move(outcome);
 }
+
+std::uint32_t Chosen() { return chosenMessageId; }
 
 void ReportOnce(int exitCode) noexcept {
     if (reported.exchange(true)) {

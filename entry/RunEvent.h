@@ -36,6 +36,9 @@ void BeginRun(const CommandLineWords& words);
 // outside already scrubbed; a later choice replaces an earlier one.
 void Choose(std::uint32_t messageId, std::wstring outcome);
 
+// The message identifier chosen last (kCompleted when none was chosen).
+std::uint32_t Chosen();
+
 // Reports the chosen event with the run's exit code, the first call of the run only. Never
 // throws, never reports its own failure, and returns within kReportTimeoutMilliseconds.
 void ReportOnce(int exitCode) noexcept;

@@ -12,6 +12,7 @@
 #include "commandline/FormatText.h"
 #include "entry/ApplicationSearch.h"
 #include "entry/RunEvent.h"
+#include "entry/ShellAnswer.h"
 #include "log/DebugChannel.h"
 #include "log/NarrowByTruncation.h"
 #include "log/QmLmCommonHelpers.h"
@@ -77,9 +78,20 @@ LaunchOutcome OpenLicenceManagerApplication() {
     } else {
         outcome = LaunchOutcome::RootNotAbsolute;
     }
-    if (!application.empty()) {  // none: as for a missing application, nothing is reported
-        platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
-        RunEvent::Choose(RunEvent::kApplicationOpened, SecretScrubber::Scrub(application));
+    if (!application.empty()) {
+        // Named as Windows will open it, so that the event names the file that was opened.
+        application = AsWindowsReadsIt(application);
+        const std::intptr_t answer =
+            platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
+        // A shell that opened nothing, like a missing application, changes no other output. The
+        // path came from outside: scrubbed before it goes into the event's own texts.
+        const std::wstring shown = SecretScrubber::Scrub(application);
+        if (ShellOpened(answer)) {
+            RunEvent::Choose(RunEvent::kApplicationOpened, shown);
+        } else {
+            outcome = LaunchOutcome::ShellCouldNotOpen;
+            RunEvent::Choose(RunEvent::kNoApplication, ShellRefusal(shown, answer));
+        }
     } else if (outcome == LaunchOutcome::RootNotAbsolute) {
         RunEvent::Choose(RunEvent::kNoApplication, kRootNotAbsolute + SecretScrubber::Scrub(root));
     } else {
@@ -131,20 +143,39 @@ Exception AsException(std::exception_ptr escaping) {
     }
 }
 
+int DetailedExitCode(std::uint32_t messageId) {
+    switch (messageId) {
+        case RunEvent::kExceptionStoppedRun:
+        case RunEvent::kUnhandledException:
+            return 1;
+        case RunEvent::kCommandLineHadErrors:
+            return 2;
+        case RunEvent::kSilentModeOpenedWizard:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 int RunProgram(const wchar_t* cmdLine) {
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
     const CommandLineWords& words = BeginRun(cmdLine);
-    const bool cleanRun = RunInExceptionFunnel([cmdLine, &words] {
+    // Asked for on the command line only: scripts rely on 0 and 1 without it.
+    bool detailedExitCodes = false;
+    const bool cleanRun = RunInExceptionFunnel([cmdLine, &words, &detailedExitCodes] {
         if (cmdLine[0] == L'\0') {
             OpenLicenceManagerApplication();
         } else {
             CommandLine commandLine;
             ProcessCommandLine(words, commandLine);
+            detailedExitCodes = commandLine.IsDetailedExitCodes();
         }
     });
-    const int exitCode = cleanRun ? 0 : 1;
+    const int exitCode = !cleanRun           ? 1
+                         : detailedExitCodes ? DetailedExitCode(RunEvent::Chosen())
+                                             : 0;
     RunEvent::ReportOnce(exitCode);
     return exitCode;
 }

@@ -12,7 +12,9 @@ class Exception;
 
 // Installs the last-chance handler, then runs the no-argument branch when cmdLine is empty and the
 // argument branch otherwise, inside the exception funnel. Returns the exit code: 0 for a clean run,
-// 1 when an exception reached the funnel.
+// 1 when an exception reached the funnel. With "/exitcodes detailed" the code follows the run's
+// event: 0 carried out, 1 an exception, 2 a command line with errors (a missing client included),
+// 3 silent mode that opened the wizard.
 int RunProgram(const wchar_t* cmdLine);
 
 // The start of every run: the run's one reading of cmdLine into words, which it returns and keeps
@@ -26,10 +28,10 @@ const CommandLineWords& BeginRun(const wchar_t* cmdLine);
 // through.
 bool ProcessCommandLine(const CommandLineWords& words, CommandLine& commandLine);
 
-// What the no-argument branch did. Opened: the application's path went to the shell, whose
-// result is not examined.
+// What the no-argument branch did.
 enum class LaunchOutcome {
-    Opened,
+    Opened,               // the shell says that it opened the application
+    ShellCouldNotOpen,    // the shell answered with an error
     ApplicationNotFound,  // "Root" is empty and the search found the application nowhere
     RootNotAbsolute,      // "Root" names no absolute directory: nothing is started
 };

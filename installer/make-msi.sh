@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows Installer package from installer/QMLicenseCmd.wxs with wixl:
-#   make-msi.sh WXS VERSION PACKAGE QMLicenseCmd.exe QMDebugView.exe README.md
+#   make-msi.sh WXS VERSION PACKAGE QMLicenseCmd.exe QMDebugView.exe README.md ADMINISTRATORS.md
+#               REFERENCE.md
 # The same inputs give the same bytes: the ProductCode follows the version, the PackageCode the
 # inputs, and the summary's times are the commit's (SOURCE_DATE_EPOCH when set).
 set -euo pipefail
@@ -57,11 +58,18 @@ patch CustomAction 'NR > 3 && $2 % 64 == 18 && int($2 / 1024) % 2 == 1 && int($2
 # It writes Type="expandable" as a plain string: an expandable one starts with #%.
 patch Registry 'NR > 3 && $4 == "EventMessageFile" && substr($5, 1, 2) != "#%" {
     $5 = "#%" $5; n++ }'
-# It puts RemoveExistingProducts after InstallFinalize: right after InstallValidate instead (WiX's
-# default), so that the old version is gone before the new one is installed, and a failed removal
-# leaves the old one in place rather than both.
-patch InstallExecuteSequence 'NR > 3 && $1 == "RemoveExistingProducts" && $3 != 1401 {
-    $3 = 1401; n++ }'
+# It puts RemoveExistingProducts after InstallFinalize: right after InstallInitialize instead,
+# inside the installation's transaction, so that a failed activation's rollback puts the old
+# version back (files, event source, registration) and a failed removal leaves the old one in
+# place rather than both. Right after InstallValidate (WiX's default) the old version was gone
+# for good before the new one failed.
+patch InstallExecuteSequence 'NR > 3 && $1 == "RemoveExistingProducts" && $3 != 1501 {
+    $3 = 1501; n++ }'
+# It writes its own SecureCustomProperties for MajorUpgrade and refuses a second row: the
+# activation's properties join that list, so that an installation run on a user's behalf keeps
+# them on its server side.
+patch Property 'NR > 3 && $1 == "SecureCustomProperties" && $2 !~ /QM_ARGUMENTS/ {
+    sub(/\r$/, "", $2); $2 = $2 ";QM_ARGUMENTS;QM_SERIAL\r"; n++ }'
 
 # The PackageCode and, in place of the build's time, the commit's, in the summary information.
 msibuild package.msi -s "QMLicenseCmd $version" Quellmark "Intel;1033" "{$package_code}"

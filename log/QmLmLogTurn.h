@@ -21,13 +21,13 @@ constexpr std::uint64_t kControlByte = kFirstTurn - 3;
 
 // A turn is stalled when, for kStallMs in a row, no look at it (one per kLookIntervalMs) finds that
 // it moved on: free, or held by a writer of this build that is seen writing (on the turn at two
-// looks in a row, with the log's size changed in between). Whoever holds it otherwise, on whichever of its
-// bytes, does not move on: a stranger on the turn byte (trickling bytes into the log or not), on
-// the writer mark or on the fallback turn, one lock over the whole file, or a writer of this build
-// that has stopped on its turns. Each turn is waited for in that way once per run; afterwards it
-// is tried once per record. Waiting behind writers that pass the turn on is not a stall and goes
-// on, within kRunWaitCapMs of waiting in all over the run: three times what each run of a storm of
-// 64 runs of 3,000 records waits under Wine.
+// looks in a row, with the log's size changed in between). Whoever holds it otherwise, on whichever
+// of its bytes, does not move on: a stranger on the turn byte (trickling bytes into the log or
+// not), on the writer mark or on the fallback turn, one lock over the whole file, or a writer of
+// this build that has stopped on its turns. Each turn is waited for in that way once per run;
+// afterwards it is tried once per record. Waiting behind writers that pass the turn on is not a
+// stall and goes on, within kRunWaitCapMs of waiting in all over the run: three times what each run
+// of a storm of 64 runs of 3,000 records waits under Wine.
 constexpr std::uint32_t kPollIntervalMs = 1;
 constexpr std::uint32_t kLookIntervalMs = 50;
 constexpr std::uint32_t kStallMs = 1000;

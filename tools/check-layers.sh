@@ -3,9 +3,13 @@
 #   entry/ -> commandline/ -> log/ -> platform/ -> exception/, text/ (the lowest layer)
 # A layer includes only its own folder and those below it; platform/ alone also reaches the
 # licensing library's headers (standins/licensing/include), for which the maker's take their place.
-# The stand-ins include only themselves and the lowest layer. The viewer (viewer/) includes nothing
-# of entry/, commandline/ or log/, and its portable core (viewer/core/) no windows.h. An include
-# that resolves to no file is an error, so that a new include path cannot hide an arrow.
+# The stand-ins include only themselves and the lowest layer. The viewer (viewer/) includes of the
+# program only the debug-output protocol; its portable core (viewer/core/) includes nothing of its
+# real calls (viewer/win32/) or its fake (viewer/fake/), which both include the core. windows.h is
+# included only by the Windows adapters (platform/win32/, viewer/win32/), the entry point and the
+# stand-ins, which lie outside the system. The thin-call headers (platform/*.h,
+# viewer/core/Sys*.h) hold no #if: the build, not the header, chooses the calls behind them. An
+# include that resolves to no file is an error, so that a new include path cannot hide an arrow.
 set -u
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$root" || exit 2
@@ -48,10 +52,14 @@ resolve() {
     REPLY=
 }
 
-# REPLY: the layer a path belongs to: entry, commandline, log, platform, bottom, standins, viewer,
-# other (the tests, which may include anything).
+# REPLY: the layer a path belongs to: entry, commandline, log, platform, bottom, standins,
+# viewer-core, viewer-win32, viewer-fake, viewer (the rest of viewer/), other (the tests, which may
+# include anything).
 layer() {
     case /$1 in
+    /viewer/core/*) REPLY=viewer-core ;;
+    /viewer/win32/*) REPLY=viewer-win32 ;;
+    /viewer/fake/*) REPLY=viewer-fake ;;
     /viewer/*) REPLY=viewer ;;
     /entry/*) REPLY=entry ;;
     /commandline/*) REPLY=commandline ;;
@@ -72,7 +80,10 @@ allowed() {
     platform) REPLY="platform bottom standins-headers" ;;
     bottom) REPLY="bottom" ;;
     standins) REPLY="standins bottom" ;;
-    viewer) REPLY="viewer bottom protocol" ;;
+    viewer-core) REPLY="viewer-core bottom protocol" ;;
+    viewer-win32) REPLY="viewer-win32 viewer-core bottom protocol" ;;
+    viewer-fake) REPLY="viewer-fake viewer-core bottom protocol" ;;
+    viewer) REPLY="viewer viewer-core bottom protocol" ;;
     esac
 }
 
@@ -96,13 +107,12 @@ while IFS= read -r hit; do
     else
         continue
     fi
-    case /$file in
-    */viewer/core/*)
-        if [ "${name,,}" = "<windows.h" ]; then
-            fail "$file includes windows.h: the viewer's core is portable"
-        fi
-        ;;
-    esac
+    if [ "${name,,}" = "<windows.h" ]; then
+        case /$file in
+        /platform/win32/* | /viewer/win32/* | /entry/wWinMain.cpp | /standins/*) ;;
+        *) fail "$file includes windows.h: only the Windows adapters and the entry point may" ;;
+        esac
+    fi
     resolve "$file" "$name"
     target=$REPLY
     case " $generated " in *" ${file%/*}/$name "*) target=${file%/*}/$name ;; esac
@@ -118,12 +128,16 @@ while IFS= read -r hit; do
     case $target in standins/licensing/include/*) [ "$from" = standins ] || to=standins-headers ;; esac
     # The viewer reads the debug-output protocol as the program writes it, and nothing else of the
     # program.
-    [ "$target" = platform/DebugOutputProtocol.h ] && [ "$from" = viewer ] && to=protocol
+    [ "$target" = platform/DebugOutputProtocol.h ] && [ "${from%%-*}" = viewer ] && to=protocol
     allowed "$from"
     case " $REPLY " in
     *" $to "*) ;;
     *) fail "$file includes $target: $from may include only $REPLY" ;;
     esac
 done < <(echo "$files" | xargs grep -HE '^[[:space:]]*#[[:space:]]*include' /dev/null)
+thin_calls=$(echo "$files" | grep -E '^(platform/[^/]+|viewer/core/Sys[^/]*)\.h$')
+while IFS= read -r hit; do
+    [ -n "$hit" ] && fail "${hit%%:*} has #if: a thin-call header is the same on every build"
+done < <(echo "$thin_calls" | xargs grep -HE '^[[:space:]]*#[[:space:]]*if' /dev/null)
 [ $failed -eq 0 ] && echo "check-layers: $(echo "$files" | wc -l) files, no include above its layer"
 exit $failed

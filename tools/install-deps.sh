@@ -21,7 +21,7 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-install_missing cmake ninja-build clang g++-mingw-w64-i686-posix googletest libbenchmark-dev \
+install_missing cmake ninja-build clang clang-format g++-mingw-w64-i686-posix googletest dpkg-dev \
     wine wine32:i386 wine64 wixl msitools osslsigncode openssl procps git
 # The sanitizer and libFuzzer runtime must be the one of the clang just installed, whatever its
 # version.

@@ -24,8 +24,7 @@ std::vector<std::string> EventState::Lines(Channel channel) const {
 }
 
 std::vector<std::string> EventState::Transcript() const {
-    static const char* const names[] = {"debug", "log", "licensing", "shell", "com",
-                                        "eventlog"};
+    static const char* const names[] = {"debug", "log", "licensing", "shell", "com", "eventlog"};
     std::vector<std::string> lines;
     for (const Event& event : events) {
         lines.push_back(std::string(names[static_cast<int>(event.channel)]) + ": " + event.text);

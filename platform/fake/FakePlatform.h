@@ -16,6 +16,7 @@
 #include "FakeFileAttributes.h"
 #include "FakeProcess.h"
 #include "FakeRegistry.h"
+#include "FakeShell.h"
 #include "FakeSystemDirectories.h"
 #include "FakeTempPath.h"
 #include "FakeWorkerThread.h"
@@ -35,6 +36,7 @@ struct Platform : EventState,
                   FileAttributesState,
                   ProcessState,
                   RegistryState,
+                  ShellState,
                   SystemDirectoriesState,
                   TempPathState,
                   WorkerThreadState {};

@@ -63,10 +63,7 @@ class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::Reset();
-        for (const char* name :
-             {"QM_LICENSING_JOURNAL", "QM_LICENSING_FAIL", "QM_LICENSING_NO_CLIENT"}) {
-            unsetenv(name);
-        }
+        Quellmark::LicenseManagement::StandIn::ResetEnvironment();
     }
     void TearDown() override { SetUp(); }
 };

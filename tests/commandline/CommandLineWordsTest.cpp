@@ -195,7 +195,9 @@ TEST(CommandLineWords, MasksWhatFollowsTheFlagNameAfterAnySeparator) {
         {L"/serialnumber\u30011234-5678", L"/serialnumber\u3001********"},
         {L"/serialnumber\u201c1234-5678\u201d", L"/serialnumber\u201c********"},
         {L"/serialnumber-1234", L"/serialnumber-********"},
-        {L"/serialnumber\xd800" L"1234", L"/serialnumber\xd800********"},
+        {L"/serialnumber\xd800"
+         L"1234",
+         L"/serialnumber\xd800********"},
         // A letter or digit of any script goes on with the name: another flag.
         {L"/serialnumber\u00e91234", L"/serialnumber\u00e91234"},
         {L"/serialnumber\uff11234", L"/serialnumber\uff11234"},

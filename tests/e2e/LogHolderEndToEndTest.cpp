@@ -38,7 +38,7 @@ const char kTrickle[] = "trickle";
 struct HolderCase {
     const char* name;
     Hold hold;
-    ULONGLONG waitMs;     // the figures the README gives: one second per stalled turn
+    ULONGLONG waitMs;     // the figures REFERENCE.md gives: one second per stalled turn
     bool recordsWritten;  // on the fallback turn, unless it is held: on its own, or by a lock over
                           // the whole file
     bool checkRecords;    // false where the holder appends without a turn: under Wine such appends

@@ -44,16 +44,6 @@ std::string CurrentCultureName() {
     return ToUtf8(name);
 }
 
-Lines SplitLfLines(const std::string& text) {
-    Lines lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    EXPECT_EQ(start, text.size()) << "journal ends without a line end";
-    return lines;
-}
-
 bool EndsWithCrLf(const std::string& text) {
     return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
 }
@@ -103,7 +93,9 @@ protected:
             << "every debug line ends with CR LF";
         run.debug = wintest::SplitCrLfLines(result.output);
         run.records = RecordMessages(wintest::ReadFileBytes(m_logFile));
-        run.journal = SplitLfLines(wintest::ReadFileBytes(m_journal));
+        const std::string journal = wintest::ReadFileBytes(m_journal);
+        EXPECT_TRUE(journal.empty() || journal.back() == '\n') << "journal ends without a line end";
+        run.journal = wintest::SplitLfLines(journal);
         return run;
     }
 

@@ -59,20 +59,10 @@ std::string Unescape(const std::string& quoted) {
     return ToUtf8(text);
 }
 
-// Wine's trace lines end with a line feed alone.
-Strings TraceLines(const std::string& trace) {
-    Strings lines;
-    size_t start = 0;
-    for (size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(trace.substr(start, end - start));
-    }
-    return lines;
-}
-
 // Every ReportEventW of the trace, in order.
 std::vector<TracedEvent> TracedEvents(const std::string& trace) {
     std::vector<TracedEvent> events;
-    for (const std::string& line : TraceLines(trace)) {
+    for (const std::string& line : wintest::SplitLfLines(trace)) {
         const size_t call = line.find(":ReportEventW ");
         if (call == std::string::npos) {
             continue;
@@ -95,34 +85,6 @@ std::vector<TracedEvent> TracedEvents(const std::string& trace) {
     }
     return events;
 }
-
-struct TraceCase {
-    const char* name;
-    const wchar_t* cmdLine;
-    const wchar_t* failure;  // QM_LICENSING_FAIL, or null
-    bool withApplication;    // "Root" names a directory with the application
-    DWORD exitCode;
-    unsigned type;
-    unsigned messageId;
-    const char* level;
-    Strings strings;  // the first four; "@app" stands for the application's path
-};
-
-void PrintTo(const TraceCase& value, std::ostream* out) { *out << value.name; }
-
-class ProgramEventTest : public ::testing::TestWithParam<TraceCase> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(CreateDirectoryW(m_logs.c_str(), nullptr));
-        ASSERT_TRUE(CreateDirectoryW(m_app.c_str(), nullptr));
-        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_logs);
-    }
-
-    wintest::ScopedLicenceManagerKey m_key;
-    wintest::TempDirectory m_temp;
-    const std::wstring m_logs = m_temp.File(L"logs");
-    const std::wstring m_app = m_temp.File(L"app");
-};
 
 // The file that Wine's debug output of this test and its children goes to.
 std::wstring TraceFile() {
@@ -148,97 +110,259 @@ std::string TracedAfter(const std::wstring& trace, size_t before) {
     return traced;
 }
 
+struct TraceCase {
+    const char* name;
+    const wchar_t* cmdLine;
+    const wchar_t* variable;  // a variable of the stand-in library, or null
+    const wchar_t* value;
+    const wchar_t* root;  // "Root", "@app" standing for the application's directory; or null
+    bool installed;       // the application lies in that directory
+    DWORD exitCode;
+    int detailed;  // the exit code with "/exitcodes detailed " in front, or -1 for no such run
+    unsigned type;
+    unsigned messageId;
+    const char* level;
+    Strings strings;  // the first four; "@app" stands for the application's path
+};
+
+void PrintTo(const TraceCase& value, std::ostream* out) { *out << value.name; }
+
+class ProgramEventTest : public ::testing::TestWithParam<TraceCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateDirectoryW(m_logs.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(m_app.c_str(), nullptr));
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", m_logs);
+    }
+
+    // One run of the row's kind with text after the program's name: its exit code and its one
+    // event, whose command line is the row's with shownBefore in front.
+    void ExpectOneEvent(const std::wstring& text, DWORD exitCode, const std::string& shownBefore) {
+        const TraceCase& row = GetParam();
+        const std::wstring trace = TraceFile();
+        ASSERT_FALSE(trace.empty()) << "run through tests/e2e/run-with-wine-trace.sh";
+        const size_t before = wintest::ReadFileBytes(trace).size();
+        wintest::Environment environment = {{L"WINEDEBUG", L"+eventlog"},
+                                            {L"QM_LICENSING_JOURNAL", m_temp.File(L"journal.txt")}};
+        if (row.variable != nullptr) {
+            environment.emplace_back(row.variable, row.value);
+        }
+        const wintest::ProcessResult run = wintest::RunProcess(
+            L"\"" + wintest::BuildDirectory() + L"\\QMLicenseCmd.exe\" " + text, environment);
+        EXPECT_EQ(run.exitCode, exitCode);
+
+        const std::string traced = TracedAfter(trace, before);
+        const std::vector<TracedEvent> events = TracedEvents(traced);
+        ASSERT_EQ(events.size(), 1u) << traced;
+        EXPECT_EQ(events[0].type, row.type);
+        EXPECT_EQ(events[0].messageId, row.messageId);
+        EXPECT_EQ(events[0].level, row.level);
+        Strings expected;
+        for (std::string string : row.strings) {
+            const size_t app = string.find("@app");
+            if (app != std::string::npos) {
+                string.replace(app, 4, ToUtf8(m_app + L"\\QMLicenseManager.exe"));
+            }
+            expected.push_back(string);
+        }
+        expected[1] = shownBefore + expected[1];
+        expected.push_back(std::to_string(exitCode));
+        expected.push_back(std::to_string(run.processId));
+        expected.push_back(ToUtf8(m_logs + L"\\Legacy.log"));
+        EXPECT_EQ(events[0].strings, expected);
+    }
+
+    wintest::ScopedLicenceManagerKey m_key;
+    wintest::TempDirectory m_temp;
+    const std::wstring m_logs = m_temp.File(L"logs");
+    const std::wstring m_app = m_temp.File(L"app");
+};
+
+// The same event with "/exitcodes detailed" in front, whose code follows it.
 TEST_P(ProgramEventTest, ReportsOneEventWithItsTypeIdAndStrings) {
     const TraceCase& row = GetParam();
-    const std::wstring trace = TraceFile();
-    ASSERT_FALSE(trace.empty()) << "run through tests/e2e/run-with-wine-trace.sh";
-    const size_t before = wintest::ReadFileBytes(trace).size();
-    const std::wstring build = wintest::BuildDirectory();
-    if (row.withApplication) {
-        ASSERT_TRUE(CopyFileW((build + L"\\licence-manager\\QMLicenseManager.exe").c_str(),
-                              (m_app + L"\\QMLicenseManager.exe").c_str(), FALSE));
-        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", m_app);
+    if (row.installed) {
+        ASSERT_TRUE(CopyFileW(
+            (wintest::BuildDirectory() + L"\\licence-manager\\QMLicenseManager.exe").c_str(),
+            (m_app + L"\\QMLicenseManager.exe").c_str(), FALSE));
     }
-    wintest::Environment environment = {{L"WINEDEBUG", L"+eventlog"},
-                                        {L"QM_LICENSING_JOURNAL", m_temp.File(L"journal.txt")}};
-    if (row.failure != nullptr) {
-        environment.emplace_back(L"QM_LICENSING_FAIL", row.failure);
+    if (row.root != nullptr) {
+        std::wstring root = row.root;
+        if (root.rfind(L"@app", 0) == 0) {
+            root.replace(0, 4, m_app);
+        }
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Root", root);
     }
-    const wintest::ProcessResult run =
-        wintest::RunProcess(L"\"" + build + L"\\QMLicenseCmd.exe\" " + row.cmdLine, environment);
-    EXPECT_EQ(run.exitCode, row.exitCode);
-
-    const std::string traced = TracedAfter(trace, before);
-    const std::vector<TracedEvent> events = TracedEvents(traced);
-    ASSERT_EQ(events.size(), 1u) << traced;
-    EXPECT_EQ(events[0].type, row.type);
-    EXPECT_EQ(events[0].messageId, row.messageId);
-    EXPECT_EQ(events[0].level, row.level);
-    Strings expected;
-    for (const std::string& text : row.strings) {
-        expected.push_back(text == "@app" ? ToUtf8(m_app + L"\\QMLicenseManager.exe") : text);
+    ExpectOneEvent(row.cmdLine, row.exitCode, "");
+    if (row.detailed >= 0) {
+        ExpectOneEvent(std::wstring(L"/exitcodes detailed ") + row.cmdLine,
+                       static_cast<DWORD>(row.detailed), "/exitcodes detailed ");
     }
-    expected.push_back(std::to_string(row.exitCode));
-    expected.push_back(std::to_string(run.processId));
-    expected.push_back(ToUtf8(m_logs + L"\\Legacy.log"));
-    EXPECT_EQ(events[0].strings, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ProgramEventTest,
-    ::testing::Values(TraceCase{"Success",
-                                L"/family Pro /serialnumber 1234-5678 /s",
-                                nullptr,
-                                false,
-                                0,
-                                4,
-                                0x400003E8,
-                                "trace",
-                                {kCompleted, "/family Pro /serialnumber ******** /s",
-                                 "the family \"Pro\", silently", "none"}},
-                      TraceCase{"CommandLineWithErrors",
-                                L"/familly Pro /serialnumber 1 /s",
-                                nullptr,
-                                false,
-                                0,
-                                2,
-                                0x800003E9,
-                                "warn",
-                                {kHadErrors, "/familly Pro /serialnumber ******** /s", "none",
-                                 "ERROR: \"familly\" is not a recognized command line flag.\r\n"
-                                 "ERROR: \"Pro\" is not a valid command line flag or argument."}},
-                      TraceCase{"SilentWithoutSerialNumber",
-                                L"/family Pro /s",
-                                nullptr,
-                                false,
-                                0,
-                                2,
-                                0x800003EA,
-                                "warn",
-                                {kCompleted, "/family Pro /s",
-                                 "the family \"Pro\" version \"0.0.0\", with the wizard", "none"}},
-                      TraceCase{
-                          "ExceptionFromTheLibrary",
-                          L"/family Pro /serialnumber 1234-5678 /s",
-                          L"ActivateFamilySilently",
-                          false,
-                          1,
-                          1,
-                          0xC00003EB,
-                          "err",
-                          {"The licensing library failed in ActivateFamilySilently (injected by "
-                           "QM_LICENSING_FAIL).",
-                           "/family Pro /serialnumber ******** /s", "the family \"Pro\", silently",
-                           "none"}},
-                      TraceCase{"NoArguments",
-                                L"",
-                                nullptr,
-                                true,
-                                0,
-                                4,
-                                0x400003F2,
-                                "trace",
-                                {"@app", "none", "none", "none"}}),
+    ::testing::Values(
+        TraceCase{"Success",
+                  L"/family Pro /serialnumber 1234-5678 /s",
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  0,
+                  4,
+                  0x400003E8,
+                  "trace",
+                  {kCompleted, "/family Pro /serialnumber ******** /s",
+                   "the family \"Pro\", silently", "none"}},
+        TraceCase{"CommandLineWithErrors",
+                  L"/familly Pro /serialnumber 1 /s",
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  2,
+                  2,
+                  0x800003E9,
+                  "warn",
+                  {kHadErrors, "/familly Pro /serialnumber ******** /s", "none",
+                   "ERROR: \"familly\" is not a recognized command line flag.\r\n"
+                   "ERROR: \"Pro\" is not a valid command line flag or argument."}},
+        TraceCase{"SilentWithoutSerialNumber",
+                  L"/family Pro /s",
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  3,
+                  2,
+                  0x800003EA,
+                  "warn",
+                  {kCompleted, "/family Pro /s",
+                   "the family \"Pro\" version \"0.0.0\", with the wizard", "none"}},
+        TraceCase{"MissingClient",
+                  L"/family Pro /serialnumber 1234-5678 /s",
+                  L"QM_LICENSING_NO_CLIENT",
+                  L"1",
+                  nullptr,
+                  false,
+                  0,
+                  2,
+                  2,
+                  0x800003E9,
+                  "warn",
+                  {kHadErrors, "/family Pro /serialnumber ******** /s", "none",
+                   "ERROR: The client object is null"}},
+        TraceCase{
+            "ExceptionFromTheLibrary",
+            L"/family Pro /serialnumber 1234-5678 /s",
+            L"QM_LICENSING_FAIL",
+            L"ActivateFamilySilently",
+            nullptr,
+            false,
+            1,
+            1,
+            1,
+            0xC00003EB,
+            "err",
+            {"The licensing library failed in ActivateFamilySilently (injected by "
+             "QM_LICENSING_FAIL).",
+             "/family Pro /serialnumber ******** /s", "the family \"Pro\", silently", "none"}},
+        TraceCase{"ExitCodesWithAnotherValue",
+                  L"-ExitCodes summary /family Pro /s",
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  -1,
+                  2,
+                  0x800003E9,
+                  "warn",
+                  {kHadErrors, "-ExitCodes summary /family Pro /s",
+                   "the family \"Pro\" version \"0.0.0\", with the wizard",
+                   "ERROR: \"summary\" is not a valid argument for the exitcodes flag."}},
+        TraceCase{"ExitCodesAsTheLastWord",
+                  L"/family Pro /s /EXITCODES",
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  3,
+                  2,
+                  0x800003EA,
+                  "warn",
+                  {kCompleted, "/family Pro /s /EXITCODES",
+                   "the family \"Pro\" version \"0.0.0\", with the wizard", "none"}},
+        TraceCase{"ExitCodesTwiceTheLastOtherwise",
+                  L"/exitcodes detailed /exitcodes x /family Pro /s",
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  false,
+                  0,
+                  -1,
+                  2,
+                  0x800003E9,
+                  "warn",
+                  {kHadErrors, "/exitcodes detailed /exitcodes x /family Pro /s",
+                   "the family \"Pro\" version \"0.0.0\", with the wizard",
+                   "ERROR: \"x\" is not a valid argument for the exitcodes flag."}},
+        TraceCase{"NoArguments",
+                  L"",
+                  nullptr,
+                  nullptr,
+                  L"@app",
+                  true,
+                  0,
+                  -1,
+                  4,
+                  0x400003F2,
+                  "trace",
+                  {"@app", "none", "none", "none"}},
+        // Named as Windows opens it: without the dot.
+        TraceCase{"RootWithATrailingDot",
+                  L"",
+                  nullptr,
+                  nullptr,
+                  L"@app.",
+                  true,
+                  0,
+                  -1,
+                  4,
+                  0x400003F2,
+                  "trace",
+                  {"@app", "none", "none", "none"}},
+        TraceCase{
+            "RootWithoutTheApplication",
+            L"",
+            nullptr,
+            nullptr,
+            L"@app",
+            false,
+            0,
+            -1,
+            2,
+            0x800003F3,
+            "warn",
+            {"The shell could not open @app: the file was not found (2).", "none", "none", "none"}},
+        TraceCase{"DevicePathAsRoot",
+                  L"",
+                  nullptr,
+                  nullptr,
+                  L"\\\\.\\NUL",
+                  false,
+                  0,
+                  -1,
+                  2,
+                  0x800003F3,
+                  "warn",
+                  {"\"Root\" is not an absolute path, so nothing was started: \\\\.\\NUL", "none",
+                   "none", "none"}}),
     [](const ::testing::TestParamInfo<TraceCase>& testCase) { return testCase.param.name; });
 
 // --- The message table ----------------------------------------------------------------------

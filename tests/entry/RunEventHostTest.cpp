@@ -63,7 +63,8 @@ TEST_P(RunEventTableTest, ReportsOneEventOfTheRunsKindWithItsStrings) {
         const size_t equals = assignment.find('=');
         setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
     }
-    fake::Get().programFiles.clear();
+    // The application lies in C:\QM, and in none of the places searched for it.
+    fake::Get().programFiles = {L"C:\\QM\\QMLicenseManager.exe"};
     EXPECT_EQ(RunProgram(row.cmdLine), row.exitCode);
     const fake::ReportedEvent event = OnlyEvent();
     EXPECT_EQ(event.source, L"QMLicenseCmd");
@@ -224,6 +225,16 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   0x400003F2,
                   {L"C:\\QM\\QMLicenseManager.exe", L"none", L"none", L"none"}},
+        EventCase{"ShellCouldNotOpen",
+                  L"C:\\Old",
+                  L"",
+                  nullptr,
+                  0,
+                  2,
+                  0x800003F3,
+                  {L"The shell could not open C:\\Old\\QMLicenseManager.exe: the file was not "
+                   L"found (2).",
+                   L"none", L"none", L"none"}},
         EventCase{"NoApplicationFound",
                   L"",
                   L"",
@@ -319,6 +330,57 @@ TEST_F(RunEventTest, ManyErrorLinesAreCutAndNotAllKept) {
     // Each line is about 55 units: some 150 of them reach past the cut.
     EXPECT_LT(RunSummary::ErrorLines().size(), 200u);
 }
+
+// Stray words whose ERROR lines have the given lengths (each at least 56 units: the line's text
+// around its word), after "/s"; the lines as the event joins them.
+struct StrayWords {
+    std::wstring cmdLine = L"/s";
+    std::wstring joined;
+};
+
+StrayWords StrayWordsWithLineLengths(const std::vector<size_t>& lengths) {
+    StrayWords words;
+    for (size_t length : lengths) {
+        const std::wstring line = L"ERROR: \"" + std::wstring(length - 55, L'w') +
+                                  L"\" is not a valid command line flag or argument.";
+        EXPECT_EQ(line.size(), length);
+        words.cmdLine += L" " + std::wstring(length - 55, L'w');
+        words.joined += (words.joined.empty() ? L"" : L"\r\n") + line;
+    }
+    return words;
+}
+
+struct ErrorLinesCase {
+    const char* name;
+    size_t lastLineBeforeMore;  // the length of line 78, after 77 lines of 100 units
+    size_t reportedUnits;       // of the joined lines, before the cut mark
+};
+
+void PrintTo(const ErrorLinesCase& value, std::ostream* out) { *out << value.name; }
+
+class ErrorLinesAtTheCutTest : public RunEventTest,
+                               public ::testing::WithParamInterface<ErrorLinesCase> {};
+
+// 77 lines of 100 units join to 7,852; line 78 and the ten after it decide where the cut falls.
+TEST_P(ErrorLinesAtTheCutTest, AreCutWithTheMarkWhenMoreFollow) {
+    std::vector<size_t> lengths(77, 100);
+    lengths.push_back(GetParam().lastLineBeforeMore);
+    lengths.insert(lengths.end(), 10, 100);
+    const StrayWords words = StrayWordsWithLineLengths(lengths);
+    RunProgram(words.cmdLine.c_str());
+    const fake::ReportedEvent event = OnlyEvent();
+    ASSERT_EQ(event.strings.size(), 7u);
+    EXPECT_EQ(event.strings[3], words.joined.substr(0, GetParam().reportedUnits) + L" [cut]");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, ErrorLinesAtTheCutTest,
+    ::testing::Values(
+        // The kept lines join to exactly 8,000 units: one more line is kept, to show the cut.
+        ErrorLinesCase{"KeptLinesJoinToExactly8000", 146, 7994},
+        // The 7,994th unit is the CR of a line end: the cut goes before it, not between CR and LF.
+        ErrorLinesCase{"CutBetweenCarriageReturnAndLineFeed", 139, 7993}),
+    [](const ::testing::TestParamInfo<ErrorLinesCase>& testCase) { return testCase.param.name; });
 
 // A long serial number repeated after the flags: its ERROR lines are short once scrubbed, and all
 // of them are shown, with no cut.

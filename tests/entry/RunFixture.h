@@ -3,26 +3,19 @@
 // A fresh fake platform for each run, and none of the stand-in library's variables set.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "FakePlatform.h"
 #include "LicenceManager.h"
+#include "Quellmark/StandInJournal.h"
 
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::Reset();
-        unsetenv("QM_LICENSING_FAIL");
-        unsetenv("QM_LICENSING_JOURNAL");
-        unsetenv("QM_LICENSING_NO_CLIENT");
-        unsetenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS");
+        Quellmark::LicenseManagement::StandIn::ResetEnvironment();
     }
-    void TearDown() override {
-        unsetenv("QM_LICENSING_FAIL");
-        unsetenv("QM_LICENSING_NO_CLIENT");
-        unsetenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS");
-    }
+    void TearDown() override { Quellmark::LicenseManagement::StandIn::ResetEnvironment(); }
 
     static void SetRoot(const std::wstring& root) {
         fake::Get().registry[testsupport::kLicenceManagerKey][L"Root"] = fake::StringValue(root);

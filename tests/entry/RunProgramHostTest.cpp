@@ -2,6 +2,7 @@
 // arguments record, checked as one ordered transcript of what the run did.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <ostream>
@@ -65,27 +66,30 @@ Transcript RunTranscript() {
 struct RootCase {
     const char* name;
     const wchar_t* root;
-    const wchar_t* onPath;  // a directory on PATH that holds the application, or null
-    const char* opened;     // what the shell is asked to open, or null for nothing
+    const wchar_t* installedIn;  // the directory that holds the application, or null
+    const char* asked;           // what the shell is asked to open, or null for nothing
 };
 
 void PrintTo(const RootCase& value, std::ostream* out) { *out << value.name; }
 
 class NoArgumentBranchTest : public RunTest, public ::testing::WithParamInterface<RootCase> {};
 
+// The shell opens the application where it lies; the event says 1010 only when it did.
 TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
     SetRoot(GetParam().root);
-    if (GetParam().onPath != nullptr) {
-        fake::Get().environment[L"PATH"] = GetParam().onPath;
-        fake::Get().programFiles.push_back(std::wstring(GetParam().onPath) +
-                                           L"\\QMLicenseManager.exe");
+    bool opens = false;
+    if (GetParam().installedIn != nullptr) {
+        const std::wstring application =
+            std::wstring(GetParam().installedIn) + L"\\QMLicenseManager.exe";
+        fake::Get().environment[L"PATH"] = GetParam().installedIn;
+        fake::Get().programFiles.push_back(application);
+        opens = GetParam().asked != nullptr && fake::ToUtf8(application) == GetParam().asked;
     }
-    Transcript expected = {
-        "com: CoInitializeEx 6", "com: CoUninitialize",
-        GetParam().opened != nullptr ? "eventlog: type 4 id 1010" : "eventlog: type 2 id 1011"};
-    if (GetParam().opened != nullptr) {
+    Transcript expected = {"com: CoInitializeEx 6", "com: CoUninitialize",
+                           opens ? "eventlog: type 4 id 1010" : "eventlog: type 2 id 1011"};
+    if (GetParam().asked != nullptr) {
         expected.insert(expected.begin() + 1,
-                        std::string("shell: open ") + GetParam().opened + " 5");
+                        std::string("shell: open ") + GetParam().asked + " 5");
     }
     EXPECT_EQ(RunProgram(L""), 0);
     EXPECT_EQ(RunTranscript(), expected);
@@ -93,24 +97,80 @@ TEST_P(NoArgumentBranchTest, OpensTheApplicationItFoundAndWritesNoRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roots, NoArgumentBranchTest,
-    ::testing::Values(RootCase{"Directory", L"C:\\QM", nullptr, "C:\\QM\\QMLicenseManager.exe"},
-                      RootCase{"DirectoryEndingInABackslash", L"C:\\QM\\", nullptr,
-                               "C:\\QM\\QMLicenseManager.exe"},
-                      // Whether it exists is the shell's business when "Root" names the directory.
-                      RootCase{"DirectoryWithoutTheApplication", L"C:\\QM", L"D:\\Tools",
-                               "C:\\QM\\QMLicenseManager.exe"},
-                      RootCase{"EmptyAndTheApplicationFound", L"", L"D:\\Tools",
-                               "D:\\Tools\\QMLicenseManager.exe"},
-                      RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr},
-                      RootCase{"ServerShare", L"\\\\srv\\qm", nullptr,
-                               "\\\\srv\\qm\\QMLicenseManager.exe"},
-                      // A relative "Root" would start a program below the current directory,
-                      // even with the application on PATH: a Root without the application.
-                      RootCase{"Relative", L"bin", L"D:\\Tools", nullptr},
-                      RootCase{"CurrentDirectory", L".", nullptr, nullptr},
-                      RootCase{"DriveRelative", L"C:bin", nullptr, nullptr},
-                      RootCase{"FromTheCurrentDrivesRoot", L"\\bin", nullptr, nullptr}),
+    ::testing::Values(
+        RootCase{"Directory", L"C:\\QM", L"C:\\QM", "C:\\QM\\QMLicenseManager.exe"},
+        RootCase{"DirectoryEndingInABackslash", L"C:\\QM\\", L"C:\\QM",
+                 "C:\\QM\\QMLicenseManager.exe"},
+        // Whether it exists is the shell's to say when "Root" names the directory: it says not.
+        RootCase{"DirectoryWithoutTheApplication", L"C:\\QM", L"D:\\Tools",
+                 "C:\\QM\\QMLicenseManager.exe"},
+        RootCase{"EmptyAndTheApplicationFound", L"", L"D:\\Tools",
+                 "D:\\Tools\\QMLicenseManager.exe"},
+        RootCase{"EmptyAndTheApplicationNowhere", L"", nullptr, nullptr},
+        RootCase{"ServerShare", L"\\\\srv\\qm", L"\\\\srv\\qm",
+                 "\\\\srv\\qm\\QMLicenseManager.exe"},
+        // The path handed to the shell and named in the event is the one Windows opens.
+        RootCase{"ServerShareWithSlashes", L"//srv/qm/", L"\\\\srv\\qm",
+                 "\\\\srv\\qm\\QMLicenseManager.exe"},
+        RootCase{"TrailingDot", L"C:\\QM.", L"C:\\QM", "C:\\QM\\QMLicenseManager.exe"},
+        RootCase{"DotsInside", L"C:\\Tools.\\..\\QM\\.\\\\", L"C:\\QM",
+                 "C:\\QM\\QMLicenseManager.exe"},
+        // A directory's trailing blank is part of its name for Windows.
+        RootCase{"TrailingBlank", L"C:\\QM ", L"C:\\QM ", "C:\\QM \\QMLicenseManager.exe"},
+        // A relative "Root" would start a program below the current directory, even with the
+        // application on PATH: a Root without the application.
+        RootCase{"Relative", L"bin", L"D:\\Tools", nullptr},
+        RootCase{"CurrentDirectory", L".", nullptr, nullptr},
+        RootCase{"DriveRelative", L"C:bin", nullptr, nullptr},
+        RootCase{"FromTheCurrentDrivesRoot", L"\\bin", nullptr, nullptr},
+        // No server and share, or a device path: no directory of the application either.
+        RootCase{"TwoBackslashes", L"\\\\", nullptr, nullptr},
+        RootCase{"TwoSlashes", L"//", nullptr, nullptr},
+        RootCase{"ServerWithoutShare", L"\\\\srv\\", nullptr, nullptr},
+        RootCase{"DeviceNamespace", L"\\\\.\\", nullptr, nullptr},
+        RootCase{"DeviceNul", L"\\\\.\\NUL", nullptr, nullptr},
+        RootCase{"Win32FileNamespace", L"\\\\?\\bin", nullptr, nullptr},
+        RootCase{"Win32FileNamespaceWithADrive", L"\\\\?\\C:\\QM", L"C:\\QM", nullptr}),
     [](const ::testing::TestParamInfo<RootCase>& testCase) { return testCase.param.name; });
+
+// What the shell answered, in the event; the run's other output stays as it is.
+TEST_F(RunTest, ShellsAnswerIsTheEventsOutcome) {
+    const struct {
+        std::intptr_t answer;
+        const char* event;
+        const wchar_t* outcome;
+    } cases[] = {
+        {33, "eventlog: type 4 id 1010", L"C:\\QM\\QMLicenseManager.exe"},
+        {32, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: a library the shell needs was "
+         L"not found (32)."},
+        {0, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: the system is out of memory or "
+         L"resources (0)."},
+        {2, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: the file was not found (2)."},
+        {5, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: access was denied (5)."},
+        {31, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: no application is associated "
+         L"with "
+         L"the file (31)."},
+        {17, "eventlog: type 2 id 1011",
+         L"The shell could not open C:\\QM\\QMLicenseManager.exe: the shell gave an error (17)."},
+    };
+    for (const auto& c : cases) {
+        fake::Reset();
+        SetRoot(L"C:\\QM");
+        fake::Get().shellAnswer = c.answer;
+        EXPECT_EQ(RunProgram(L""), 0) << c.answer;
+        EXPECT_EQ(RunTranscript(),
+                  (Transcript{"com: CoInitializeEx 6", "shell: open C:\\QM\\QMLicenseManager.exe 5",
+                              "com: CoUninitialize", c.event}))
+            << c.answer;
+        ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
+        EXPECT_EQ(fake::Get().eventLog.reported[0].strings[0], c.outcome) << c.answer;
+    }
+}
 
 // Absolute or not is decided on the expanded text.
 TEST_F(RunTest, ExpandableRootIsJudgedAfterItsExpansion) {
@@ -122,6 +182,7 @@ TEST_F(RunTest, ExpandableRootIsJudgedAfterItsExpansion) {
                                            "eventlog: type 2 id 1011"}));
     fake::Reset();
     fake::Get().environment[L"QMDIR"] = L"C:\\QM";
+    fake::Get().programFiles.push_back(L"C:\\QM\\QMLicenseManager.exe");
     fake::Get().registry[kLicenceManagerKey][L"Root"] =
         fake::StringValue(L"%QMDIR%", platform::kRegExpandSz);
     EXPECT_EQ(RunProgram(L""), 0);
@@ -136,14 +197,14 @@ TEST_F(RunTest, NoArgumentBranchSaysWhatItDid) {
         const wchar_t* root;
         LaunchOutcome outcome;
     } cases[] = {
-        {L"C:\\QM", LaunchOutcome::Opened},
-        {L"", LaunchOutcome::ApplicationNotFound},
-        {L"bin", LaunchOutcome::RootNotAbsolute},
+        {L"C:\\QM", LaunchOutcome::Opened},        {L"C:\\Old", LaunchOutcome::ShellCouldNotOpen},
+        {L"", LaunchOutcome::ApplicationNotFound}, {L"bin", LaunchOutcome::RootNotAbsolute},
         {L".", LaunchOutcome::RootNotAbsolute},
     };
     for (const auto& c : cases) {
         fake::Reset();
         SetRoot(c.root);
+        fake::Get().programFiles.push_back(L"C:\\QM\\QMLicenseManager.exe");
         EXPECT_EQ(OpenLicenceManagerApplication(), c.outcome) << fake::ToUtf8(c.root);
     }
 }
@@ -358,6 +419,160 @@ TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideTex
               "0.0.0.0, 2}], 0)");
 }
 
+// --- Exit codes ---------------------------------------------------------------------------
+
+// One run of each kind, without "/exitcodes detailed" and with it in front of the same words.
+struct ExitCodeCase {
+    const char* name;
+    const wchar_t* cmdLine;
+    const char* variable;  // a variable of the stand-in library, or null
+    const char* value;
+    int classic;
+    int detailed;
+    std::uint32_t eventId;  // as Event Viewer shows it
+};
+
+void PrintTo(const ExitCodeCase& value, std::ostream* out) { *out << value.name; }
+
+class ExitCodeTest : public RunTest, public ::testing::WithParamInterface<ExitCodeCase> {
+protected:
+    // The run's exit code, its transcript without the arguments record, and its event.
+    int Run(const std::wstring& cmdLine, Transcript& transcript, fake::ReportedEvent& event) {
+        fake::Reset();
+        if (GetParam().variable != nullptr) {
+            setenv(GetParam().variable, GetParam().value, 1);
+        }
+        const int exitCode = RunProgram(cmdLine.c_str());
+        transcript = RunTranscript();
+        EXPECT_FALSE(transcript.empty());
+        transcript.erase(transcript.begin());
+        EXPECT_EQ(fake::Get().eventLog.reported.size(), 1u);
+        event = fake::Get().eventLog.reported.at(0);
+        return exitCode;
+    }
+};
+
+// The flag changes the exit code and nothing else the run does: the same debug lines, records,
+// library calls and event, which quotes the flag in its command line and gives the code.
+TEST_P(ExitCodeTest, FollowsTheRunsEventOnlyWhenAskedFor) {
+    const ExitCodeCase& row = GetParam();
+    Transcript classicRun;
+    Transcript detailedRun;
+    fake::ReportedEvent classicEvent;
+    fake::ReportedEvent detailedEvent;
+    const std::wstring detailedLine = std::wstring(L"/exitcodes detailed ") + row.cmdLine;
+    EXPECT_EQ(Run(row.cmdLine, classicRun, classicEvent), row.classic);
+    EXPECT_EQ(Run(detailedLine, detailedRun, detailedEvent), row.detailed);
+    EXPECT_EQ(detailedRun, classicRun);
+    EXPECT_EQ(classicEvent.eventId & 0xFFFF, row.eventId);
+    EXPECT_EQ(detailedEvent.eventId & 0xFFFF, row.eventId);
+    ASSERT_EQ(detailedEvent.strings.size(), 7u);
+    ASSERT_EQ(classicEvent.strings.size(), 7u);
+    EXPECT_EQ(classicEvent.strings[4], std::to_wstring(row.classic));
+    EXPECT_EQ(detailedEvent.strings[4], std::to_wstring(row.detailed));
+    EXPECT_EQ(detailedEvent.strings[1].rfind(L"/exitcodes detailed /", 0), 0u)
+        << fake::ToUtf8(detailedEvent.strings[1]);
+    for (const size_t same : {0u, 2u, 3u, 5u, 6u}) {
+        EXPECT_EQ(detailedEvent.strings[same], classicEvent.strings[same]) << same;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ExitCodeTest,
+    ::testing::Values(
+        ExitCodeCase{"CarriedOut", L"/family Pro /serialnumber 1234-5678 /s", nullptr, nullptr, 0,
+                     0, 1000},
+        ExitCodeCase{"Typo", L"/familly Pro /serialnumber 1 /s", nullptr, nullptr, 0, 2, 1001},
+        ExitCodeCase{"SilentWithoutSerialNumber", L"/family Pro /s", nullptr, nullptr, 0, 3, 1002},
+        ExitCodeCase{"MissingClient", L"/family Pro /serialnumber 1234-5678 /s",
+                     "QM_LICENSING_NO_CLIENT", "1", 0, 2, 1001},
+        ExitCodeCase{"MissingClientForTheWizard", L"/family Pro /s", "QM_LICENSING_NO_CLIENT", "1",
+                     0, 2, 1001},
+        ExitCodeCase{"FailingLibrary", L"/family Pro /serialnumber 1234-5678 /s",
+                     "QM_LICENSING_FAIL", "ActivateFamilySilently", 1, 1, 1003}),
+    [](const ::testing::TestParamInfo<ExitCodeCase>& testCase) { return testCase.param.name; });
+
+// The flag's own forms: its letter case and dash, its value, where it stands, and twice.
+struct ExitCodeFormCase {
+    const char* name;
+    const wchar_t* cmdLine;
+    int exitCode;
+    std::uint32_t eventId;  // as Event Viewer shows it
+    Transcript errors;      // the ERROR lines of the debug output, in order
+};
+
+void PrintTo(const ExitCodeFormCase& value, std::ostream* out) { *out << value.name; }
+
+class ExitCodeFormTest : public RunTest, public ::testing::WithParamInterface<ExitCodeFormCase> {};
+
+TEST_P(ExitCodeFormTest, GivesTheCodeOfItsLastValue) {
+    const ExitCodeFormCase& row = GetParam();
+    EXPECT_EQ(RunProgram(row.cmdLine), row.exitCode);
+    Transcript errors;
+    for (const std::string& line : RunTranscript()) {
+        if (line.rfind("debug: ERROR: ", 0) == 0) {
+            errors.push_back(line.substr(7));
+        }
+    }
+    EXPECT_EQ(errors, row.errors);
+    ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
+    EXPECT_EQ(fake::Get().eventLog.reported[0].eventId & 0xFFFF, row.eventId);
+}
+
+const std::string kTypo = "ERROR: \"familly\" is not a recognized command line flag.";
+const std::string kStrayPro = "ERROR: \"Pro\" is not a valid command line flag or argument.";
+std::string BadExitCodes(const std::string& value) {
+    return "ERROR: \"" + value + "\" is not a valid argument for the exitcodes flag.";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ExitCodeFormTest,
+    ::testing::Values(
+        ExitCodeFormCase{"AnyLetterCaseAndADash",
+                         L"-EXITCODES DeTaiLed /familly Pro",
+                         2,
+                         1001,
+                         {kTypo, kStrayPro}},
+        ExitCodeFormCase{"ValueInQuotes", L"/ExitCodes \"detailed\" /family Pro /s", 3, 1002, {}},
+        ExitCodeFormCase{"AfterTheRequest", L"/family Pro /s /exitcodes detailed", 3, 1002, {}},
+        ExitCodeFormCase{"BadValueIsAnErrorAndKeepsTheClassicCodes",
+                         L"/exitcodes detail /family Pro /s",
+                         0,
+                         1001,
+                         {BadExitCodes("detail")}},
+        ExitCodeFormCase{"BadValueBesideATypo",
+                         L"/exitcodes full /familly Pro",
+                         0,
+                         1001,
+                         {BadExitCodes("full"), kTypo, kStrayPro}},
+        ExitCodeFormCase{
+            "EmptyValue", L"/exitcodes \"\" /family Pro /s", 0, 1001, {BadExitCodes("")}},
+        ExitCodeFormCase{
+            "FlagAsItsValue", L"/exitcodes /s /family Pro", 0, 1001, {BadExitCodes("/s")}},
+        ExitCodeFormCase{
+            "AsTheLastWordDoesNothing", L"/familly Pro /exitcodes", 0, 1001, {kTypo, kStrayPro}},
+        ExitCodeFormCase{"AsTheLastWordAfterDetailed",
+                         L"/exitcodes detailed /family Pro /s /exitcodes",
+                         3,
+                         1002,
+                         {}},
+        ExitCodeFormCase{"TwiceDetailed",
+                         L"/exitcodes detailed /exitcodes DETAILED /family Pro /s",
+                         3,
+                         1002,
+                         {}},
+        ExitCodeFormCase{"TwiceTheLastDetailed",
+                         L"/exitcodes x /exitcodes detailed /family Pro",
+                         2,
+                         1001,
+                         {BadExitCodes("x")}},
+        ExitCodeFormCase{"TwiceTheLastBad",
+                         L"/exitcodes detailed /exitcodes x /family Pro /s",
+                         0,
+                         1001,
+                         {BadExitCodes("x")}}),
+    [](const ::testing::TestParamInfo<ExitCodeFormCase>& testCase) { return testCase.param.name; });
+
 // --- The exception funnel -------------------------------------------------------------------
 
 struct FunnelCase {
@@ -423,6 +638,25 @@ TEST_F(RunDeathTest, LastChanceHandlerStaysInstalledForExceptionsEscapingOtherTh
             std::thread([] { throw std::runtime_error("worker failed"); }).join();
         },
         ::testing::ExitedWithCode(1), "^" + kUnhandledException + "worker failed\n$");
+}
+
+// The handler's code is 1 whatever the run asked for.
+TEST_F(RunDeathTest, LastChanceHandlerExitsWith1AlsoWithDetailedExitCodes) {
+    fake::Get().echoDebugToStderr = true;
+    fake::Get().refuseNarrowing = true;  // the narrowing in HandleException fails
+    setenv("QM_LICENSING_FAIL", "ActivateFamilySilently", 1);
+    EXPECT_EXIT(RunWithNothingAbove(L"/exitcodes detailed /family Pro /serialnumber 1 /s"),
+                ::testing::ExitedWithCode(1),
+                "\n" + kUnhandledException + "Conversion from WideChar to MultiByte failed");
+    unsetenv("QM_LICENSING_FAIL");
+    fake::Get().refuseNarrowing = false;
+    EXPECT_EXIT(
+        {
+            if (RunProgram(L"/exitcodes detailed /family Pro /s") == 3) {
+                std::thread([] { throw std::runtime_error("worker failed"); }).join();
+            }
+        },
+        ::testing::ExitedWithCode(1), kUnhandledException + "worker failed\n$");
 }
 
 TEST_F(RunDeathTest, LastChanceHandlerNamesAnEscapingExceptionWithoutMessageUnknown) {

@@ -292,7 +292,8 @@ void CheckDispatch(const fake::Platform& platform) {
 
 // The library calls and debug lines, call by call, then the outcome.
 void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& platform,
-                       const std::optional<std::string>& thrown, bool success, bool reboot) {
+                       const std::optional<std::string>& thrown, bool success, bool reboot,
+                       bool detailedExitCodes) {
     std::vector<std::string> actual;
     for (const std::string& event : platform.Transcript()) {
         if (StartsWith(event, "licensing: ") || StartsWith(event, "debug: ")) {
@@ -325,6 +326,9 @@ void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& pla
     }
     if (!thrown && reboot != expected.reboot) {
         Fail("IsReboot differs from the model", reboot ? "true" : "false");
+    }
+    if (!thrown && detailedExitCodes != expected.detailedExitCodes) {
+        Fail("IsDetailedExitCodes differs from the model", detailedExitCodes ? "true" : "false");
     }
 }
 
@@ -371,7 +375,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const model::Outcome expected = model::Predict(commandLine);
     const std::optional<std::string> thrownText =
         thrown ? std::optional<std::string>(fake::ToUtf8(thrown->Message())) : std::nullopt;
-    CheckAgainstModel(expected, fake::Get(), thrownText, success, processor.IsReboot());
+    CheckAgainstModel(expected, fake::Get(), thrownText, success, processor.IsReboot(),
+                      processor.IsDetailedExitCodes());
     if (!thrown) {
         CheckDispatch(fake::Get());
     }

@@ -18,7 +18,9 @@ const std::vector<std::wstring> kQuotingTexts = {
     L"ERROR: \"{0}\" is not a recognized command line flag.",
     L"ERROR: \"{0}\" is not a valid command line flag or argument.",
     L"ERROR: Failed to create a locale from the argument passed ({0}) in the command line.",
-    L"Adding server: {0}", L"Invalid server name: {0}"};
+    L"Adding server: {0}",
+    L"Invalid server name: {0}",
+    L"ERROR: \"{0}\" is not a valid argument for the exitcodes flag."};
 const std::vector<std::wstring> kFixedTexts = {L"ERROR: The client object is null",
                                                L"Activating a family.", L"Activating a component.",
                                                L"Activating a feature."};
@@ -31,6 +33,7 @@ const std::wstring& kInvalidArgument = kQuotingTexts[1];
 const std::wstring& kInvalidLocale = kQuotingTexts[2];
 const std::wstring& kServerAdded = kQuotingTexts[3];
 const std::wstring& kServerRefused = kQuotingTexts[4];
+const std::wstring& kInvalidExitCodes = kQuotingTexts[5];
 
 // What the next value word is for.
 enum class Slot {
@@ -47,7 +50,8 @@ enum class Slot {
     LastName,
     Organization,
     Server,
-    Reboot
+    Reboot,
+    ExitCodes
 };
 
 // The flags that wait for a value; "s" and "all" are read apart.
@@ -60,7 +64,8 @@ const std::map<std::wstring, Slot> kValueFlags = {{L"locale", Slot::Locale},
                                                   {L"lastname", Slot::LastName},
                                                   {L"organizationname", Slot::Organization},
                                                   {L"addservers", Slot::Server},
-                                                  {L"reboot", Slot::Reboot}};
+                                                  {L"reboot", Slot::Reboot},
+                                                  {L"exitcodes", Slot::ExitCodes}};
 
 // A text as the stand-in journals it: UTF-8 in double quotes, '\' and '"' escaped, a lone
 // surrogate or a unit beyond Unicode written as U+FFFD.
@@ -257,6 +262,14 @@ private:
                 break;
             case Slot::Reboot:
                 m_outcome.reboot = MeansTrue(value);
+                break;
+            case Slot::ExitCodes:
+                // One value in any letter case; any other is an error and the codes stay classic.
+                m_outcome.detailedExitCodes = platform::ToLowerInvariant(value) == L"detailed";
+                if (!m_outcome.detailedExitCodes) {
+                    Error(kInvalidExitCodes, Quoted(i, value, LeadingQuotes(m_words[i])));
+                    m_outcome.success = false;
+                }
                 break;
             case Slot::FeatureName:
             case Slot::ComponentName:

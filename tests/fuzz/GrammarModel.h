@@ -15,6 +15,7 @@ struct Outcome {
     std::optional<std::string> exception;  // the message, in UTF-8, when Parse is to throw
     bool success = true;
     bool reboot = false;
+    bool detailedExitCodes = false;
     // For each word, whether it was read as a licence server name, which its debug line names.
     std::vector<bool> serverNames;
     // Each ERROR line as Parse words it, before the scrubbing: its record narrows and scrubs it

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The release's MSI under Wine's msiexec: installer-test.sh CASE PACKAGE WORKDIR, where CASE is
-#   package            the built package: hidden serial number, HideTarget, places in the sequence
-#   installs           without QM_ARGUMENTS: the files, the event source, nothing run; the
-#                      uninstallation leaves nothing
+#   package            the built package: hidden serial number, secure properties, HideTarget,
+#                      places in the sequence, the name and location "Apps and Features" shows
+#   installs           without QM_ARGUMENTS: the files, the event source, what "Apps and
+#                      Features" shows, nothing run; the uninstallation leaves nothing
 #   activates          with QM_ARGUMENTS (and QM_SERIAL): the program activates silently, and the
 #                      serial number is in no table of the package or of its cached copy
 #   refuses-serial     a QM_SERIAL with a blank or a double quote, or a QM_ARGUMENTS that holds the
 #                      serial number: refused, nothing installed or run
-#   rolls-back         a failing activation fails the installation, which is rolled back
+#   rolls-back         a failing activation, a command line with errors or silent mode without a
+#                      serial number fails the installation, which is rolled back
 #   upgrades           a higher version replaces a lower one installed: one copy, the new files
+#   upgrade-rolls-back a higher version whose activation fails leaves the lower one as it was
 #   refuses-downgrade  a lower version over a higher one is refused; the higher one stays
 #   repairs            a repair restores a deleted program file
 # The lower version is built here from the same .wxs, with a README of its own. One installation at
@@ -23,12 +26,15 @@ build=$(dirname "$package")
 wine_run() { "$tools/wine-run" "$@" </dev/null; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# skip REASON...: ends the case as skipped (ctest's SKIP_RETURN_CODE), the reason as
+# tools/skipped-cases.sh reads it.
+skip() { printf '%s: Skipped\n%s\n[  SKIPPED ] %s\n' "$0" "$*" "$case_name"; exit 77; }
 
 serial=1234-5678
 program_dir="$WINEPREFIX/drive_c/Program Files (x86)/Quellmark/License Command"
 event_source_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\QMLicenseCmd'
 licence_manager_key='HKLM\SOFTWARE\Quellmark\License Manager'
-shipped_files="QMLicenseCmd.exe QMDebugView.exe README.md"
+shipped_files="QMLicenseCmd.exe QMDebugView.exe README.md ADMINISTRATORS.md REFERENCE.md"
 shipped() { echo "$build/release/$1"; }  # the build's copy of a file the package holds
 
 # table PACKAGE NAME: a table of a package, without its three header lines.
@@ -38,6 +44,12 @@ property() { table "$1" Property | awk -F'\t' -v p="$2" '$1 == p { print $2 }'; 
 if [ "$case_name" = package ]; then
     hidden=$(property "$package" MsiHiddenProperties)
     [[ ";$hidden;" == *";QM_SERIAL;"* ]] || fail "MsiHiddenProperties is '$hidden', not naming QM_SERIAL"
+    secure=$(property "$package" SecureCustomProperties)
+    for name in QM_ARGUMENTS QM_SERIAL WIX_UPGRADE_DETECTED WIX_DOWNGRADE_DETECTED; do
+        [[ ";$secure;" == *";$name;"* ]] || fail "SecureCustomProperties is '$secure', without $name"
+    done
+    name=$(property "$package" ProductName)
+    [ "$name" = "Quellmark License Manager" ] || fail "ProductName is '$name'"
     sequence() { table "$package" InstallExecuteSequence | awk -F'\t' -v a="$1" '$1 == a { print $3 }'; }
     files=$(sequence InstallFiles) final=$(sequence InstallFinalize)
     # action ID COMMAND-LINE CONDITION: how the package runs the program.
@@ -60,15 +72,24 @@ if [ "$case_name" = package ]; then
         [ "$condition" = "$3" ] || fail "$1 runs on '$condition', not on '$3'"
         echo "$1: type $type, sequence $at, '$target' on '$condition'"
     }
-    action Activate '[QM_ARGUMENTS]' \
+    action Activate '/exitcodes detailed [QM_ARGUMENTS]' \
         'QM_ARGUMENTS AND NOT QM_SERIAL AND NOT (REMOVE~="ALL") AND NOT REINSTALL'
-    action ActivateWithSerial '[QM_ARGUMENTS] /serialnumber [QM_SERIAL]' \
+    action ActivateWithSerial '/exitcodes detailed [QM_ARGUMENTS] /serialnumber [QM_SERIAL]' \
         'QM_ARGUMENTS AND QM_SERIAL AND NOT (REMOVE~="ALL") AND NOT REINSTALL'
-    # The old version goes before the new one is installed, not after InstallFinalize, where wixl
-    # puts it.
+    # The old version goes inside the installation's transaction, before the new files, so that
+    # the rollback covers it; not after InstallFinalize, where wixl puts it.
     remove=$(sequence RemoveExistingProducts) initialize=$(sequence InstallInitialize)
-    (( remove < initialize )) ||
-        fail "RemoveExistingProducts at $remove, not before InstallInitialize ($initialize)"
+    (( initialize < remove && remove < files )) ||
+        fail "RemoveExistingProducts at $remove, not between InstallInitialize ($initialize) and InstallFiles ($files)"
+    # "Apps and Features" shows where the programs are: ARPINSTALLLOCATION set from INSTALLDIR
+    # (type 51) once the directories are resolved, before the product is registered.
+    location=$(table "$package" CustomAction | awk -F'\t' '$3 == "ARPINSTALLLOCATION" { print $1, $2 % 64, $4 }')
+    read -r location_action location_type location_value <<<"$location"
+    [ "$location_type" = 51 ] && [ "$location_value" = '[INSTALLDIR]' ] ||
+        fail "no action sets ARPINSTALLLOCATION to [INSTALLDIR]: '$location'"
+    at=$(sequence "$location_action")
+    (( $(sequence CostFinalize) < at && at < $(sequence InstallValidate) )) ||
+        fail "$location_action at $at, not between CostFinalize and InstallValidate"
     value=$(table "$package" Registry | awk -F'\t' '$4 == "EventMessageFile" { print $5 }')
     [ "$value" = '#%[#QMLicenseCmdExe]' ] || fail "EventMessageFile is '$value', not expandable"
     # The refusals, with their messages (which Wine's msiexec writes to no log under /qn).
@@ -94,11 +115,13 @@ old_package=$work/QMLicenseCmd-0.9.0-win32.msi
 make_old_package() {
     echo "QMLicenseCmd 0.9.0" >"$work/README.md"
     "$source_dir/installer/make-msi.sh" "$source_dir/installer/QMLicenseCmd.wxs" 0.9.0 \
-        "$old_package" "$(shipped QMLicenseCmd.exe)" "$(shipped QMDebugView.exe)" "$work/README.md"
+        "$old_package" "$(shipped QMLicenseCmd.exe)" "$(shipped QMDebugView.exe)" "$work/README.md" \
+        "$(shipped ADMINISTRATORS.md)" "$(shipped REFERENCE.md)"
 }
+uninstall_key() { echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1"; }
 registered() {  # registered PRODUCT-CODE: Windows Installer knows the product
     # (Wine's reg.exe finds no key here with /reg:64; the default view is the 64-bit one.)
-    wine_run reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" >/dev/null 2>&1
+    wine_run reg query "$(uninstall_key "$1")" >/dev/null 2>&1
 }
 # The log goes to a directory of ours through "Data" (the 32-bit view, as the program reads it),
 # not into the prefix's temporary directory. The tests' prefix has the licence manager's key for
@@ -187,6 +210,12 @@ installs)
     [ "$code" -eq 0 ] || fail "msiexec /i exited with $code"
     expect_installed "$product_code" "$(shipped README.md)"
     expect_nothing_run "without QM_ARGUMENTS"
+    # What "Apps and Features" shows: the product's name and where it is installed.
+    entry=$(wine_run reg query "$(uninstall_key "$product_code")" | tr -d '\r')
+    grep -qE '^ +DisplayName +REG_SZ +Quellmark License Manager$' <<<"$entry" ||
+        fail "the product is not shown as Quellmark License Manager: $entry"
+    grep -qE '^ +InstallLocation +REG_SZ +C:\\Program Files \(x86\)\\Quellmark\\License Command\\$' \
+        <<<"$entry" || fail "the product shows no install location: $entry"
     uninstall
     ;;
 activates)
@@ -201,7 +230,8 @@ activates)
 UpdateSerialNumbers()
 $expected" ] || fail "$*: journal '$(journal_text)'"
         if [ -n "$given" ]; then
-            grep -qF "Arguments passed: $arguments /serialnumber ********." "$work/logs/Legacy.log" ||
+            grep -qF "Arguments passed: /exitcodes detailed $arguments /serialnumber ********." \
+                "$work/logs/Legacy.log" ||
                 fail "no masked arguments record in Legacy.log"
             # The package and the copy that Windows Installer keeps hold no serial number.
             cached=("$WINEPREFIX"/drive_c/windows/Installer/*.msi)
@@ -223,7 +253,7 @@ $expected" ] || fail "$*: journal '$(journal_text)'"
         echo "activated: $*"
     done <<EOF
 /family Pro /s|$serial|ActivateFamilySilently("Pro", "$serial", "", "", "", 0)
-/family Pro /s||StartLicensingWizard([CheckoutRequest{"Pro", 0.0.0.0, 2}], 0)
+/family Pro||StartLicensingWizard([CheckoutRequest{"Pro", 0.0.0.0, 2}], 0)
 EOF
     ;;
 refuses-serial)
@@ -250,18 +280,62 @@ refuses-serial)
     done
     ;;
 rolls-back)
-    code=$(QM_LICENSING_JOURNAL=$journal QM_LICENSING_FAIL=ActivateFamilySilently install \
-        "$package" "QM_ARGUMENTS=/family Pro /s" "QM_SERIAL=$serial")
-    expect_failed "a failing activation" "$code"
-    [[ "$(journal_text)" == *"ActivateFamilySilently(\"Pro\", \"$serial\""* ]] ||
-        fail "the program did not run: journal '$(journal_text)'"
-    expect_nothing_installed "after the rollback"
+    # ARGUMENTS|SERIAL|QM_LICENSING_FAIL|the start of the journal's last line: the program ran
+    # (its arguments record says with which words), it exited with 1, 2 or 3, and the
+    # installation failed.
+    while IFS='|' read -r arguments given failing expected; do
+        rm -f "$journal" "$work/logs/Legacy.log"
+        set -- "QM_ARGUMENTS=$arguments"
+        [ -z "$given" ] || set -- "$@" "QM_SERIAL=$given"
+        code=$([ -z "$failing" ] || export QM_LICENSING_FAIL=$failing
+            QM_LICENSING_JOURNAL=$journal install "$package" "$@")
+        expect_failed "$*" "$code"
+        [[ "$(journal_text | tail -n 1)" == "$expected"* ]] ||
+            fail "$*: the program did not run as expected: journal '$(journal_text)'"
+        recorded="Arguments passed: /exitcodes detailed $arguments${given:+ /serialnumber ********}."
+        grep -qF "$recorded" "$work/logs/Legacy.log" ||
+            fail "$*: no record '$recorded' in Legacy.log"
+        expect_nothing_installed "$*: after the rollback"
+        echo "rolled back: $*"
+    done <<EOF
+/family Pro /s|$serial|ActivateFamilySilently|ActivateFamilySilently("Pro", "$serial"
+/familly Pro /s|$serial||UpdateSerialNumbers()
+/family Pro /s|||StartLicensingWizard([CheckoutRequest{"Pro", 0.0.0.0, 2}], 0)
+EOF
     ;;
-upgrades | refuses-downgrade)
+upgrades | refuses-downgrade | upgrade-rolls-back)
     make_old_package
     old_product_code=$(property "$old_package" ProductCode)
     [ "$old_product_code" != "$product_code" ] || fail "both versions have the ProductCode $product_code"
-    if [ "$case_name" = upgrades ]; then
+    if [ "$case_name" = upgrade-rolls-back ]; then
+        code=$(install "$old_package")
+        [ "$code" -eq 0 ] || fail "installing 0.9.0: msiexec /i exited with $code"
+        code=$(QM_LICENSING_JOURNAL=$journal QM_LICENSING_FAIL=ActivateFamilySilently install \
+            "$package" "QM_ARGUMENTS=/family Pro /s" "QM_SERIAL=$serial")
+        expect_failed "the upgrade with a failing activation" "$code"
+        [[ "$(journal_text)" == *"ActivateFamilySilently(\"Pro\", \"$serial\""* ]] ||
+            fail "the new version's program did not run: journal '$(journal_text)'"
+        if registered "$product_code"; then fail "the failed version is registered"; fi
+        if ! registered "$old_product_code" && wine_run reg query 'HKCU\Software\Wine' >/dev/null 2>&1; then
+            skip "Wine's msiexec removes the old version outside the installation's transaction" \
+                "(RemoveExistingProducts is not rolled back), so 0.9.0 is gone; on Windows the" \
+                "rollback puts it back"
+        fi
+        # 0.9.0 as it was: its files, its event source, its registration.
+        expect_installed "$old_product_code" "$work/README.md"
+        # And working: its program runs and activates.
+        rm -f "$journal"
+        code=0
+        QM_LICENSING_JOURNAL=$journal wine_run "$program_dir/QMLicenseCmd.exe" /exitcodes detailed \
+            /family Pro /serialnumber "$serial" /s || code=$?
+        [ "$code" -eq 0 ] || fail "0.9.0's program exited with $code"
+        [ "$(journal_text | tail -n 1)" = "ActivateFamilySilently(\"Pro\", \"$serial\", \"\", \"\", \"\", 0)" ] ||
+            fail "0.9.0's program did not activate: journal '$(journal_text)'"
+        code=$(msiexec /x "$(windows_path "$old_package")" /qn)
+        [ "$code" -eq 0 ] || fail "msiexec /x of 0.9.0 exited with $code"
+        expect_nothing_installed "after 0.9.0's uninstallation"
+        if registered "$old_product_code"; then fail "0.9.0 is still registered"; fi
+    elif [ "$case_name" = upgrades ]; then
         code=$(install "$old_package")
         [ "$code" -eq 0 ] || fail "installing 0.9.0: msiexec /i exited with $code"
         expect_installed "$old_product_code" "$work/README.md"

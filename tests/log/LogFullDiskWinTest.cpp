@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LogRecord.h"
+#include "SmallDiskTest.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -27,12 +28,10 @@ struct Cleanup {
     }
 };
 
-TEST(LogFullDiskTest, RecordThatDoesNotFitLeavesNoFragmentForTheNextRecord) {
-    const std::wstring disk = wintest::SmallDisk();
-    if (disk.empty() || !wintest::FileExists(disk + L"\\.small-disk")) {
-        GTEST_SKIP() << "no small file system mounted at QM_SMALL_DISK (\"" << wintest::ToUtf8(disk)
-                     << "\"): mounting a tmpfs needs root";
-    }
+using LogFullDiskTest = wintest::SmallDiskTest;
+
+TEST_F(LogFullDiskTest, RecordThatDoesNotFitLeavesNoFragmentForTheNextRecord) {
+    const std::wstring& disk = Disk();
     const wintest::ScopedLicenceManagerKey key;
     Cleanup cleanup{disk};
     wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", disk);

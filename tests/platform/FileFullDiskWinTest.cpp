@@ -1,16 +1,15 @@
 // An append that does not fit on the disk, through the real adapter, as the fake's table case
 // has it: the disk is the small tmpfs of the full-disk fixture, whose blocks are 4096 bytes.
 #include "FileCases.h"
+#include "SmallDiskTest.h"
 #include "WinTestSupport.h"
 
 namespace {
 
-TEST(FileFullDiskWinTest, AppendOnAFullDiskStopsPartWay) {
-    const std::wstring disk = wintest::SmallDisk();
-    if (disk.empty() || !wintest::FileExists(disk + L"\\.small-disk")) {
-        GTEST_SKIP() << "no small file system mounted at QM_SMALL_DISK (\"" << wintest::ToUtf8(disk)
-                     << "\"): mounting a tmpfs needs root";
-    }
+using FileFullDiskWinTest = wintest::SmallDiskTest;
+
+TEST_F(FileFullDiskWinTest, AppendOnAFullDiskStopsPartWay) {
+    const std::wstring& disk = Disk();
     const std::wstring path = disk + L"\\partial.log";
     const std::wstring filler = disk + L"\\filler.bin";
     struct Cleanup {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ListenerHarness.h"
+#include "SmallDiskTest.h"
 #include "WinTestSupport.h"
 
 namespace {
@@ -22,12 +23,10 @@ struct Cleanup {
     }
 };
 
-TEST(ListenerFullDiskTest, EveryLineStaysWholeAndTheMissingOnesAreCounted) {
-    const std::wstring disk = wintest::SmallDisk();
-    if (disk.empty() || !wintest::FileExists(disk + L"\\.small-disk")) {
-        GTEST_SKIP() << "no small file system mounted at QM_SMALL_DISK (\"" << wintest::ToUtf8(disk)
-                     << "\"): mounting a tmpfs needs root";
-    }
+using ListenerFullDiskTest = wintest::SmallDiskTest;
+
+TEST_F(ListenerFullDiskTest, EveryLineStaysWholeAndTheMissingOnesAreCounted) {
+    const std::wstring& disk = Disk();
     const Cleanup cleanup{disk};
     const std::wstring file = disk + L"\\viewer.log";
     const std::string ours = "[" + std::to_string(GetCurrentProcessId()) + "] ";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "WinTestSupport.h"
@@ -127,6 +128,37 @@ TEST_F(RunProcessTest, ChildInheritsNoOtherHandleOfOurs) {
     EXPECT_EQ(WaitForSingleObject(foreign, 0), static_cast<DWORD>(WAIT_TIMEOUT))
         << "the child could set our event";
     CloseHandle(foreign);
+}
+
+DWORD WINAPI RemoveTheDirectory(void* owner) {
+    static_cast<std::unique_ptr<wintest::TempDirectory>*>(owner)->reset();
+    return 0;
+}
+
+// A test's directory goes also when a program started from it still runs as the test ends (the
+// application that a run opened): TempDirectory waits for it.
+TEST_F(RunProcessTest, TempDirectoryGoesOnceTheProgramRunningFromItHasEnded) {
+    auto directory = std::make_unique<wintest::TempDirectory>();
+    const std::wstring path = directory->Path();
+    const std::wstring copy = directory->File(wintest::ProgramName());
+    ASSERT_TRUE(CopyFileW(wintest::ProgramPath().c_str(), copy.c_str(), TRUE));
+    const PROCESS_INFORMATION program = wintest::StartWithStandardHandles(
+        wintest::Quoted(copy), nullptr, nullptr, {{kRole, L"grandchild"}, {kName, m_name}});
+    ASSERT_NE(program.hProcess, nullptr) << GetLastError();
+    CloseHandle(program.hThread);
+    ASSERT_EQ(WaitForSingleObject(m_started, kBound), WAIT_OBJECT_0);
+
+    // The directory's end, beside the program: given a second to find it running (a remover
+    // that does not wait is done by then), then the program is let go.
+    const HANDLE remover = CreateThread(nullptr, 0, RemoveTheDirectory, &directory, 0, nullptr);
+    ASSERT_NE(remover, nullptr);
+    WaitForSingleObject(remover, 1000);
+    SetEvent(m_release);
+    EXPECT_EQ(WaitForSingleObject(remover, 2 * kBound), WAIT_OBJECT_0);
+    CloseHandle(remover);
+    EXPECT_EQ(WaitForSingleObject(program.hProcess, kBound), WAIT_OBJECT_0);
+    CloseHandle(program.hProcess);
+    EXPECT_FALSE(wintest::Listed(path)) << "left in the slot's temporary directory";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +51,36 @@ void RemoveTree(const std::wstring& path) {
         FindClose(search);
     }
     RemoveDirectoryW(path.c_str());
+}
+
+// Waits, up to kStuckMs each, for every process whose program lies below directory: a program
+// that still runs keeps its file, and maybe others, from being removed. A test's directory may
+// hold a program that it did not start itself (the application that a run opened).
+void WaitForProgramsBelow(const std::wstring& directory) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const std::wstring below = directory + L"\\";
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                           entry.th32ProcessID);
+        if (process == nullptr) {
+            continue;
+        }
+        std::wstring image(32768, L'\0');
+        DWORD size = static_cast<DWORD>(image.size());
+        if (QueryFullProcessImageNameW(process, 0, image.data(), &size) && size > below.size() &&
+            CompareStringOrdinal(image.data(), static_cast<int>(below.size()), below.data(),
+                                 static_cast<int>(below.size()), TRUE) == CSTR_EQUAL) {
+            WaitForSingleObject(process, kStuckMs);
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
 }
 
 // The name of an environment block entry; the hidden per-drive entries begin with '='.
@@ -121,6 +152,7 @@ TempDirectory::TempDirectory() {
 TempDirectory::~TempDirectory() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     if (test == nullptr || !test->result()->Failed()) {
+        WaitForProgramsBelow(m_path);
         RemoveTree(m_path);
     }
 }
@@ -523,19 +555,29 @@ std::wstring FromUtf8(const std::string& text) {
     return wide;
 }
 
-std::vector<std::string> SplitCrLfLines(const std::string& text) {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text, const std::string& lineEnd) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
-        const size_t end = text.find("\r\n", start);
+        const size_t end = text.find(lineEnd, start);
         if (end == std::string::npos) {
             lines.push_back(text.substr(start));
             break;
         }
         lines.push_back(text.substr(start, end - start));
-        start = end + 2;
+        start = end + lineEnd.size();
     }
     return lines;
 }
+
+}  // namespace
+
+std::vector<std::string> SplitCrLfLines(const std::string& text) {
+    return SplitLines(text, "\r\n");
+}
+
+std::vector<std::string> SplitLfLines(const std::string& text) { return SplitLines(text, "\n"); }
 
 }  // namespace wintest

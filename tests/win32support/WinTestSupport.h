@@ -200,7 +200,9 @@ std::string Narrow(const std::wstring& text, UINT codePage, DWORD flags = 0);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 
-// The text split at CR LF; the final line end gives no empty last line.
+// The text split at CR LF, or at LF alone (Wine's traces, the stand-in's journal); the final line
+// end gives no empty last line.
 std::vector<std::string> SplitCrLfLines(const std::string& text);
+std::vector<std::string> SplitLfLines(const std::string& text);
 
 }  // namespace wintest

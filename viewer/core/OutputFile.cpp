@@ -35,7 +35,7 @@ void OutputFile::Use(sys::Handle file) {
 
 uint64_t OutputFile::Size() const {
     uint64_t size = 0;
-    return m_file != nullptr && sys::SizeOfFile(m_file, size) ? size : 0;
+    return m_file != nullptr && sys::FileSize(m_file, size) ? size : 0;
 }
 
 bool OutputFile::Append(std::string_view bytes) {
@@ -49,8 +49,8 @@ bool OutputFile::Append(std::string_view bytes) {
     }
     // A full disk may have taken part of the write: cut back to where it began.
     uint64_t size = 0;
-    if (written != 0 && sys::SizeOfFile(m_file, size) && size >= written) {
-        sys::TruncateFile(m_file, size - written);
+    if (written != 0 && sys::FileSize(m_file, size) && size >= written) {
+        sys::Truncate(m_file, size - written);
     }
     return false;
 }

@@ -28,14 +28,14 @@ struct FileIdentity {
 };
 bool IdentifyFile(Handle file, FileIdentity& identity);
 
-bool SizeOfFile(Handle file, std::uint64_t& size);  // GetFileSizeEx
+bool FileSize(Handle file, std::uint64_t& size);  // GetFileSizeEx
 // GetFileAttributesExW(path, GetFileExInfoStandard): the size and creation time (FILETIME) of the
 // file that the path names; false when it names none that can be looked at.
 bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created);
 // WriteFile at the end of the file (offset 0xFFFFFFFF:0xFFFFFFFF). True when all size bytes were
 // written; written says how many were, also when the write stopped part-way (a full disk).
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written);
-bool TruncateFile(Handle file, std::uint64_t size);  // SetFilePointerEx to size, SetEndOfFile
+bool Truncate(Handle file, std::uint64_t size);  // SetFilePointerEx to size, SetEndOfFile
 // MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING)
 bool MoveReplacing(const std::wstring& from, const std::wstring& to);
 

@@ -455,7 +455,7 @@ bool IdentifyFile(Handle file, FileIdentity& identity) {
     return true;
 }
 
-bool SizeOfFile(Handle file, std::uint64_t& size) {
+bool FileSize(Handle file, std::uint64_t& size) {
     Entry* entry = Find(file);
     if (entry == nullptr || entry->file == nullptr) {
         return false;
@@ -483,7 +483,7 @@ bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t
     return AppendWhatFits(*entry->file, data, size, written);
 }
 
-bool TruncateFile(Handle file, std::uint64_t size) {
+bool Truncate(Handle file, std::uint64_t size) {
     Entry* entry = Find(file);
     if (entry == nullptr || entry->file == nullptr || size > entry->file->bytes.size()) {
         return false;

@@ -35,7 +35,7 @@ bool IdentifyFile(Handle file, FileIdentity& identity) {
     return true;
 }
 
-bool SizeOfFile(Handle file, std::uint64_t& size) {
+bool FileSize(Handle file, std::uint64_t& size) {
     LARGE_INTEGER large = {};
     if (!GetFileSizeEx(file, &large)) {
         return false;
@@ -65,7 +65,7 @@ bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t
     return ok && done == size;
 }
 
-bool TruncateFile(Handle file, std::uint64_t size) {
+bool Truncate(Handle file, std::uint64_t size) {
     LARGE_INTEGER at = {};
     at.QuadPart = static_cast<LONGLONG>(size);
     return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);

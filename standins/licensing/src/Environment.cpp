@@ -24,6 +24,10 @@ std::optional<std::string> ReadEnvironment(const char* name) {
     return text::ToUtf8(value);
 }
 
+void UnsetEnvironment(const char* name) {
+    SetEnvironmentVariableW(text::FromUtf8(name).c_str(), nullptr);
+}
+
 void AppendToFile(const std::string& utf8Path, const std::string& bytes) {
     if (FILE* file = _wfopen(text::FromUtf8(utf8Path).c_str(), L"ab")) {
         std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -35,6 +39,8 @@ std::optional<std::string> ReadEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::nullopt : std::optional<std::string>(value);
 }
+
+void UnsetEnvironment(const char* name) { unsetenv(name); }
 
 void AppendToFile(const std::string& utf8Path, const std::string& bytes) {
     if (FILE* file = std::fopen(utf8Path.c_str(), "ab")) {

@@ -16,6 +16,13 @@ void SetJournalObserver(JournalObserver newObserver) { observer = newObserver; }
 
 void SetVersionTextObserver(VersionTextObserver newObserver) { versionTextObserver = newObserver; }
 
+void ResetEnvironment() {
+    for (const char* name : {"QM_LICENSING_JOURNAL", "QM_LICENSING_FAIL",
+                             "QM_LICENSING_FAIL_NAMES_ARGUMENTS", "QM_LICENSING_NO_CLIENT"}) {
+        UnsetEnvironment(name);
+    }
+}
+
 void ObserveVersionText(const std::wstring& text) {
     if (versionTextObserver != nullptr) {
         versionTextObserver(text);

@@ -20,10 +20,7 @@ void Observe(const std::string& line) { journal.push_back(line); }
 class LicensingStandIn : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name :
-             {"QM_LICENSING_JOURNAL", "QM_LICENSING_FAIL", "QM_LICENSING_NO_CLIENT"}) {
-            unsetenv(name);
-        }
+        Quellmark::LicenseManagement::StandIn::ResetEnvironment();
         journal.clear();
         Quellmark::LicenseManagement::StandIn::SetJournalObserver(Observe);
     }
@@ -156,6 +153,19 @@ TEST_F(LicensingStandIn, NoClientOnlyWhenAskedForWithOne) {
     setenv("QM_LICENSING_NO_CLIENT", "1", 1);
     EXPECT_EQ(Client::CreateClient(CultureInfo{L"en-US"}), nullptr);
     EXPECT_EQ(journal.size(), 3u);
+}
+
+// A variable left set would change the next test's library: every one the header documents goes.
+TEST_F(LicensingStandIn, ResetEnvironmentUnsetsEveryVariable) {
+    const char* const names[] = {"QM_LICENSING_JOURNAL", "QM_LICENSING_FAIL",
+                                 "QM_LICENSING_FAIL_NAMES_ARGUMENTS", "QM_LICENSING_NO_CLIENT"};
+    for (const char* name : names) {
+        setenv(name, "1", 1);
+    }
+    Quellmark::LicenseManagement::StandIn::ResetEnvironment();
+    for (const char* name : names) {
+        EXPECT_EQ(std::getenv(name), nullptr) << name;
+    }
 }
 
 TEST_F(LicensingStandIn, ServerListTakesOnlyPlainNames) {

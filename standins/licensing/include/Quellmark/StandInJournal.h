@@ -12,8 +12,12 @@
 // Environment variables, read at every call:
 //   QM_LICENSING_JOURNAL=<file>      appends each line, UTF-8, ended by a line feed
 //   QM_LICENSING_FAIL=<operation>    that operation raises an Exception naming it
+//   QM_LICENSING_FAIL_NAMES_ARGUMENTS=1  that Exception's message ends with the journal line
 //   QM_LICENSING_NO_CLIENT=1         CreateClient yields no client
 namespace Quellmark::LicenseManagement::StandIn {
+
+// Unsets every variable above in this process, so that a test starts with none of them.
+void ResetEnvironment();
 
 // Receives every journal line (UTF-8, no line end) as well as the journal file; lets host tests
 // see the library calls in order with everything else the program does.
