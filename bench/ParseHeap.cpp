@@ -11,6 +11,7 @@
 #include "FakePlatform.h"
 #include "commandline/CommandLine.h"
 #include "entry/RunProgram.h"
+#include "platform/Culture.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ size_t PeakOfOneRun(const std::wstring& commandLine) {
             std::string().swap(file.second.bytes);
         }
     };
+    // The fake's lower-casing table is built on its first use, by whichever run comes first:
+    // Windows keeps its case tables outside the program's heap, so it is built before counting.
+    platform::ToLowerInvariant(L"A");
     static size_t runs = 0;
     current = 0;
     peak = 0;
