@@ -164,9 +164,8 @@ protected:
             for (const fake::RangeLockHeld& lock : fake::Get().files[kLog].locks) {
                 if (!IsNeighbour(lock.handle)) {
                     m_heldWhileWriting.back().push_back(AsHeld(lock));
-                } else if (lock.offset + lock.length - 1 == kFallbackTurn ||
-                           lock.offset == kWriterMark) {
-                    m_othersOnATurnWhileWriting = true;
+                } else if (lock.offset + lock.length - 1 == kFallbackTurn) {
+                    m_othersOnTheFallbackWhileWriting = true;
                 }
             }
         };
@@ -191,7 +190,7 @@ protected:
     RunWaits m_waits;
     std::deque<Neighbour> m_strangers;
     std::vector<Held> m_heldWhileWriting;
-    bool m_othersOnATurnWhileWriting = false;
+    bool m_othersOnTheFallbackWhileWriting = false;
 };
 
 const Held kBothTurns = {{kWriterMark, 2}, {kFallbackTurn - kTokens, kTokens + 1}};
@@ -269,25 +268,27 @@ TEST_F(LogTurnHostTest, WriterWaitsBehindWritersThatPassTheFirstTurnOnForLongerT
     EXPECT_EQ(LogBytes().substr(LogBytes().size() - 6), "mine\r\n");
 }
 
+// The squatter holds the writer mark too, so that each look at the first turn reads the tokens of
+// the writers on the fallback alone, and must not count them.
 TEST_F(LogTurnHostTest, WritersOnTheFallbackAreNoProgressOnTheFirstTurnButAreWaitedFor) {
     Neighbour& squatter = AddNeighbour();
-    ASSERT_TRUE(squatter.Take(kFirstTurn, 1));
+    ASSERT_TRUE(squatter.Take(kWriterMark, 2));
     const std::uint64_t busyMs = 3000;
     TurnPassers passers(false, busyMs);
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("mine\n", &waited));
     EXPECT_TRUE(m_waits.firstTurnStalled);
     EXPECT_FALSE(m_waits.fallbackTurnStalled);
-    EXPECT_GE(waited, busyMs);
-    EXPECT_FALSE(m_othersOnATurnWhileWriting);
+    EXPECT_EQ(waited, busyMs) << "not on the fallback turn as soon as its writers let go";
+    EXPECT_FALSE(m_othersOnTheFallbackWhileWriting);
     EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kFallbackOnly});
     EXPECT_EQ(LogBytes().substr(LogBytes().size() - 6), "mine\r\n");
 }
 
-// Another writer of this build waiting beside the squatter holds the control byte and the writer
-// mark for a moment at each of its own looks, here one millisecond in seven. Our looks (every
-// 50 ms) meet it now and then: that is no sign that the turn passes on, not even while the
-// squatter's trickle makes the log grow.
+// Another writer of this build waiting beside the squatter holds the control byte, the writer mark
+// and, as it probes them, token bytes for a moment at each of its own looks, here one millisecond
+// in seven. Our looks (every 50 ms) meet it now and then: that is no sign that the turn passes on,
+// not even while the squatter's trickle makes the log grow.
 TEST_P(LogSquatterHostTest, OtherWritersLooksBesideASquatterAreNoProgress) {
     const bool trickles = GetParam();
     Neighbour& squatter = AddNeighbour();
@@ -300,6 +301,7 @@ TEST_P(LogSquatterHostTest, OtherWritersLooksBesideASquatterAreNoProgress) {
         lookersMark.Release();
         if (++sleeps % 7 == 0) {
             looker.Take(kControlByte, 1);
+            looker.Take(kFallbackTurn - 1, 1);
             lookersMark.Take(kWriterMark, 1);
         }
         if (trickles) {
