@@ -59,10 +59,10 @@ OVERLAPPED At(DWORD low, DWORD high) {
     return at;
 }
 
-// One byte far beyond the data, at 0x7FFFFFFF_<low>, exclusively.
-bool LockByte(HANDLE file, DWORD low) {
+// One byte far beyond the data, at 0x7FFFFFFF_<low>, exclusively; waiting for it, or not.
+bool LockByte(HANDLE file, DWORD low, DWORD flags = 0) {
     OVERLAPPED at = At(low, 0x7FFFFFFF);
-    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | flags, 0, 1, 0, &at) != FALSE;
 }
 
 // Locks and their ranges as another writer of the log would take them.
@@ -127,7 +127,8 @@ public:
                 DWORD written = 0;
                 WriteFile(m_file, line.data(), static_cast<DWORD>(line.size()), &written, &end);
                 const DWORD other = on == 0xFFFFFFFD ? 0xFFFFFFFC : 0xFFFFFFFD;
-                if (hold == Hold::SwitchingMarkAndFallback && LockByte(m_file, other)) {
+                if (hold == Hold::SwitchingMarkAndFallback &&
+                    LockByte(m_file, other, LOCKFILE_FAIL_IMMEDIATELY)) {
                     OVERLAPPED at = At(on, 0x7FFFFFFF);
                     UnlockFileEx(m_file, 0, 1, 0, &at);
                     on = other;
@@ -250,3 +251,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HolderCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
+
+// Three runs at once beside the neighbour that trickles lines into the log from the writer mark:
+// each stalls on the first turn once, unfooled by the others' looks, and all end within one stall
+// of the slowest of three runs at once with a log of their own.
+TEST(LogHolderQueueTest, ThreeRunsBesideATricklingWriterMarkEachEndWithinAStall) {
+    const wintest::ScopedLicenceManagerKey key;
+    const std::wstring commandLine =
+        wintest::Quoted(wintest::BuildDirectory() + L"\\QMLicenseCmd.exe") + L" /x1 /x2 /s";
+    // The time until the last of three runs has ended, started at once with Data at directory.
+    const auto threeRuns = [&](const std::wstring& directory) {
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", directory);
+        const ULONGLONG start = GetTickCount64();
+        std::vector<HANDLE> runs;
+        for (int run = 0; run < 3; ++run) {
+            runs.push_back(wintest::StartProcess(commandLine));
+            EXPECT_NE(runs.back(), nullptr) << GetLastError();
+        }
+        for (const HANDLE process : runs) {
+            if (process != nullptr) {
+                EXPECT_TRUE(wintest::WaitOrEnd(process, 4 * kHoldMs)) << "a run did not end";
+                DWORD exitCode = 1;
+                GetExitCodeProcess(process, &exitCode);
+                EXPECT_EQ(exitCode, 0u);
+                CloseHandle(process);
+            }
+        }
+        return GetTickCount64() - start;
+    };
+    wintest::TempDirectory own;
+    const ULONGLONG baseline = threeRuns(own.Path());
+    wintest::TempDirectory logs;
+    const std::wstring log = logs.File(L"Legacy.log");
+    wintest::WriteFileBytes(log, "");
+    ULONGLONG elapsed = 0;
+    {
+        LogHolder holder(log, Hold::TricklingWriterMark);
+        ASSERT_TRUE(holder.Held()) << GetLastError();
+        elapsed = threeRuns(logs.Path());
+    }
+    EXPECT_LT(elapsed, std::max(baseline, threeRuns(own.Path())) + 1000 + kMarginMs)
+        << "baseline " << baseline << " ms";
+}
