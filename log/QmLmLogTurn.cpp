@@ -135,11 +135,13 @@ std::uint64_t DrawToken(std::uint64_t first, int seenBefore, RunWaits& waits) {
 }
 
 // Takes the turn, polling while it is held. A look every kLookIntervalMs asks whether it moved on;
-// kStallMs without that ends the wait as stalled. Without mayWait, one try only. The time spent
-// counts against the run's cap; the clock is read only once the turn was refused, as most records
-// never wait. On the fallback turn, the writer's token is drawn anew from tokens on when a look
-// sees the writer on the turn hold the same; tokens is 0 for the first turn. lastSeen is what the
-// last look saw, kNotSeen when none did. The first refusal is tried again quickTries times at once.
+// kStallMs without that ends the wait as stalled. The first look comes kLookIntervalMs after the
+// first refusal: most waits end before it, in a storm nearly all. Without mayWait, one try only.
+// The time spent counts against the run's cap; the clock is read only once the turn was refused, as
+// most records never wait. On the fallback turn, the writer's token is drawn anew from tokens on
+// when a look sees the writer on the turn hold the same; tokens is 0 for the first turn. lastSeen
+// is what the last look saw, kNotSeen when none did. The first refusal is tried again quickTries
+// times at once.
 Outcome TakeTurn(FileHandle file, Turn& turn, std::uint64_t tokens, int quickTries, bool mayWait,
                  RunWaits& waits, int& lastSeen) {
     std::uint64_t start = 0;
@@ -164,12 +166,13 @@ Outcome TakeTurn(FileHandle file, Turn& turn, std::uint64_t tokens, int quickTri
         if (!refused) {
             start = now;
             lastProgress = now;
+            lastLook = now;
         }
         if (waits.waitedMs + (now - start) >= kRunWaitCapMs) {
             waits.waitedMs += now - start;
             return Outcome::Capped;
         }
-        if (!refused || now - lastLook >= kLookIntervalMs) {
+        if (now - lastLook >= kLookIntervalMs) {
             lastLook = now;
             if (MovedOn(file, turn, lastSeen)) {
                 lastProgress = now;
