@@ -204,11 +204,20 @@ void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& pl
         Fail("the event's errors differ from the ERROR lines", fake::ToUtf8(strings[3]));
     }
     // The exit code and the process id (strings 5 and 6) are the program's own numbers, as the
-    // process field of a record is.
-    for (const size_t text : {0u, 1u, 2u, 3u, 6u}) {
-        if (const auto leak = LeakIn(strings[text], forms)) {
-            Fail("hidden word in the event",
-                 fake::ToUtf8(*leak) + " in " + fake::ToUtf8(strings[text]));
+    // process field of a record is. The CR LF between the errors is the program's own too: a
+    // serial number that is a CR stands alone there, and says nothing.
+    std::vector<std::wstring> texts = {strings[0], strings[1], strings[2], strings[6]};
+    for (size_t begin = 0;;) {
+        const size_t end = std::min(strings[3].find(L"\r\n", begin), strings[3].size());
+        texts.push_back(strings[3].substr(begin, end - begin));
+        if (end == strings[3].size()) {
+            break;
+        }
+        begin = end + 2;
+    }
+    for (const std::wstring& text : texts) {
+        if (const auto leak = LeakIn(text, forms)) {
+            Fail("hidden word in the event", fake::ToUtf8(*leak) + " in " + fake::ToUtf8(text));
         }
     }
 }
