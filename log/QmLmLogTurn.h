@@ -12,22 +12,27 @@ namespace LogInternals {
 // blocked. The first turn is the byte that every build of the program takes; this build locks the
 // byte below it too, as a mark that a writer, not a stranger, holds the turn. Every writer of this
 // build also takes the fallback turn, the only one left when the first turn is stalled, so that
-// writers on either turn still exclude each other. The control byte is never held for longer than
-// a look: a lock on it too is one lock over the whole range, not a writer.
+// writers on either turn still exclude each other. It takes the fallback turn together with the
+// token bytes below it, as many as its token says: 1 to kTokens on both turns, kTokens + 1 to
+// 2 * kTokens on the fallback alone, another token than the writer before it on that turn had. A
+// turn that passes from writer to writer shows a new token now and then; a turn that is kept never
+// does. The control byte is held only for a look: a look that finds it held learns nothing
+// (another look is under way, or one lock covers the whole range).
 constexpr std::uint64_t kFirstTurn = 0x7FFFFFFFFFFFFFFEull;
 constexpr std::uint64_t kWriterMark = kFirstTurn - 1;
 constexpr std::uint64_t kFallbackTurn = kFirstTurn - 2;
-constexpr std::uint64_t kControlByte = kFirstTurn - 3;
+constexpr std::uint64_t kTokens = 3;
+constexpr std::uint64_t kControlByte = kFallbackTurn - 2 * kTokens - 1;
 
 // A turn is stalled when, for kStallMs in a row, no look at it (one per kLookIntervalMs) finds that
-// it moved on: free, or held by a writer of this build that is seen writing (on the turn at two
-// looks in a row, with the log's size changed in between). Whoever holds it otherwise, on whichever
-// of its bytes, does not move on: a stranger on the turn byte (trickling bytes into the log or
-// not), on the writer mark or on the fallback turn, one lock over the whole file, or a writer of
-// this build that has stopped on its turns. Each turn is waited for in that way once per run;
-// afterwards it is tried once per record. Waiting behind writers that pass the turn on is not a
-// stall and goes on, within kRunWaitCapMs of waiting in all over the run: three times what each run
-// of a storm of 64 runs of 3,000 records waits under Wine.
+// it moved on: free, or held with another token than at the look before. Whoever keeps it, on
+// whichever of its bytes and whatever it appends to the log meanwhile, does not move on: a
+// stranger on the turn byte, on the writer mark or on the fallback turn, one lock over the whole
+// file, or a writer of this build that has stopped on its turns or writes one record for longer
+// than a stall. Each turn is waited for in that way once per run; afterwards it is tried once per
+// record. Waiting behind writers that pass the turn on is not a stall and goes on, within
+// kRunWaitCapMs of waiting in all over the run: three times what each run of a storm of 64 runs of
+// 3,000 records waits under Wine.
 constexpr std::uint32_t kPollIntervalMs = 1;
 constexpr std::uint32_t kLookIntervalMs = 50;
 constexpr std::uint32_t kStallMs = 1000;
@@ -38,6 +43,7 @@ struct RunWaits {
     std::uint64_t waitedMs = 0;
     bool firstTurnStalled = false;
     bool fallbackTurnStalled = false;
+    std::uint32_t tokenDraws = 0;  // the state of the run's draw of tokens; 0 until the first
 };
 
 // Appends bytes to the log file at path, each LF written as CR LF, in one write at the end of the

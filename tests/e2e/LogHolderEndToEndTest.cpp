@@ -23,11 +23,16 @@ constexpr ULONGLONG kMarginMs = 2000;  // beyond the same run without a holder, 
 constexpr DWORD kHoldMs = 20000;       // released earlier once the run has ended
 
 // A trickling holder sits on the turn byte and appends a line of its own every millisecond: growth
-// of the log, as often as a writer polls, is no sign that the turn passes on.
+// of the log, as often as a writer polls, is no sign that the turn passes on. One on the writer
+// mark appends a line every 300 ms, as a writer at work would make the log grow; the switcher
+// appends one every 300 ms and moves between the writer mark and the fallback turn as it does,
+// where the other one is free.
 enum class Hold {
     TurnByte,
     TricklingTurnByte,
     WriterMark,
+    TricklingWriterMark,
+    SwitchingMarkAndFallback,
     FallbackTurn,
     WholeFileShared,
     WholeFileExclusive,
@@ -54,10 +59,10 @@ OVERLAPPED At(DWORD low, DWORD high) {
     return at;
 }
 
-// One byte far beyond the data, at 0x7FFFFFFF_<low>, exclusively.
-bool LockByte(HANDLE file, DWORD low) {
+// One byte far beyond the data, at 0x7FFFFFFF_<low>, exclusively; waiting for it, or not.
+bool LockByte(HANDLE file, DWORD low, DWORD flags = 0) {
     OVERLAPPED at = At(low, 0x7FFFFFFF);
-    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != FALSE;
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | flags, 0, 1, 0, &at) != FALSE;
 }
 
 // Locks and their ranges as another writer of the log would take them.
@@ -68,6 +73,8 @@ bool Lock(HANDLE file, Hold hold) {
         case Hold::TricklingTurnByte:
             return LockByte(file, 0xFFFFFFFE);
         case Hold::WriterMark:
+        case Hold::TricklingWriterMark:
+        case Hold::SwitchingMarkAndFallback:
             return LockByte(file, 0xFFFFFFFD);
         case Hold::FallbackTurn:
             return LockByte(file, 0xFFFFFFFC);
@@ -88,6 +95,18 @@ HANDLE OpenAsHolder(const std::wstring& path, Hold hold) {
                        nullptr);
 }
 
+DWORD TrickleEveryMs(Hold hold) {
+    switch (hold) {
+        case Hold::TricklingTurnByte:
+            return 1;
+        case Hold::TricklingWriterMark:
+        case Hold::SwitchingMarkAndFallback:
+            return 300;
+        default:
+            return 0;
+    }
+}
+
 // Holds the log from a thread of this process until Release or kHoldMs, so that a run that
 // waits for the holder ends late instead of never.
 class LogHolder {
@@ -97,14 +116,23 @@ public:
           m_released(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         m_held = m_file != INVALID_HANDLE_VALUE && Lock(m_file, hold);
         m_thread = std::thread([this, hold] {
-            const bool trickles = hold == Hold::TricklingTurnByte;
+            const DWORD everyMs = TrickleEveryMs(hold);
             const ULONGLONG start = GetTickCount64();
-            while (WaitForSingleObject(m_released, trickles ? 1 : kHoldMs) == WAIT_TIMEOUT &&
-                   trickles && GetTickCount64() - start < kHoldMs) {
+            DWORD on = 0xFFFFFFFD;
+            while (WaitForSingleObject(m_released, everyMs != 0 ? everyMs : kHoldMs) ==
+                       WAIT_TIMEOUT &&
+                   everyMs != 0 && GetTickCount64() - start < kHoldMs) {
                 const std::string line = std::string(kTrickle) + "\r\n";
                 OVERLAPPED end = At(0xFFFFFFFF, 0xFFFFFFFF);
                 DWORD written = 0;
                 WriteFile(m_file, line.data(), static_cast<DWORD>(line.size()), &written, &end);
+                const DWORD other = on == 0xFFFFFFFD ? 0xFFFFFFFC : 0xFFFFFFFD;
+                if (hold == Hold::SwitchingMarkAndFallback &&
+                    LockByte(m_file, other, LOCKFILE_FAIL_IMMEDIATELY)) {
+                    OVERLAPPED at = At(on, 0x7FFFFFFF);
+                    UnlockFileEx(m_file, 0, 1, 0, &at);
+                    on = other;
+                }
             }
             CloseHandle(m_file);  // lets go of its locks too
         });
@@ -210,13 +238,58 @@ TEST_P(LogHolderTest, RunEndsWithinTheWaitBudgetAndReportsAsUsual) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holders, LogHolderTest,
-    ::testing::Values(HolderCase{"TurnByte", Hold::TurnByte, 1000, true, true},
-                      HolderCase{"TricklingTurnByte", Hold::TricklingTurnByte, 1000, true, false},
-                      HolderCase{"WriterMark", Hold::WriterMark, 1000, true, true},
-                      HolderCase{"FallbackTurn", Hold::FallbackTurn, 1000, false, true},
-                      HolderCase{"WholeFileShared", Hold::WholeFileShared, 2000, false, true},
-                      HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive, 2000, false, true},
-                      HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle, 0, false, true}),
+    ::testing::Values(
+        HolderCase{"TurnByte", Hold::TurnByte, 1000, true, true},
+        HolderCase{"TricklingTurnByte", Hold::TricklingTurnByte, 1000, true, false},
+        HolderCase{"WriterMark", Hold::WriterMark, 1000, true, true},
+        HolderCase{"TricklingWriterMark", Hold::TricklingWriterMark, 1000, true, false},
+        HolderCase{"SwitchingMarkAndFallback", Hold::SwitchingMarkAndFallback, 2000, false, false},
+        HolderCase{"FallbackTurn", Hold::FallbackTurn, 1000, false, true},
+        HolderCase{"WholeFileShared", Hold::WholeFileShared, 2000, false, true},
+        HolderCase{"WholeFileExclusive", Hold::WholeFileExclusive, 2000, false, true},
+        HolderCase{"DenyWriteHandle", Hold::DenyWriteHandle, 0, false, true}),
     [](const ::testing::TestParamInfo<HolderCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
+
+// Three runs at once beside the neighbour that trickles lines into the log from the writer mark:
+// each stalls on the first turn once, unfooled by the others' looks, and all end within one stall
+// of the slowest of three runs at once with a log of their own.
+TEST(LogHolderQueueTest, ThreeRunsBesideATricklingWriterMarkEachEndWithinAStall) {
+    const wintest::ScopedLicenceManagerKey key;
+    const std::wstring commandLine =
+        wintest::Quoted(wintest::BuildDirectory() + L"\\QMLicenseCmd.exe") + L" /x1 /x2 /s";
+    // The time until the last of three runs has ended, started at once with Data at directory.
+    const auto threeRuns = [&](const std::wstring& directory) {
+        wintest::SetLicenceManagerString(RegistryView::Bit32, L"Data", directory);
+        const ULONGLONG start = GetTickCount64();
+        std::vector<HANDLE> runs;
+        for (int run = 0; run < 3; ++run) {
+            runs.push_back(wintest::StartProcess(commandLine));
+            EXPECT_NE(runs.back(), nullptr) << GetLastError();
+        }
+        for (const HANDLE process : runs) {
+            if (process != nullptr) {
+                EXPECT_TRUE(wintest::WaitOrEnd(process, 4 * kHoldMs)) << "a run did not end";
+                DWORD exitCode = 1;
+                GetExitCodeProcess(process, &exitCode);
+                EXPECT_EQ(exitCode, 0u);
+                CloseHandle(process);
+            }
+        }
+        return GetTickCount64() - start;
+    };
+    wintest::TempDirectory own;
+    const ULONGLONG baseline = threeRuns(own.Path());
+    wintest::TempDirectory logs;
+    const std::wstring log = logs.File(L"Legacy.log");
+    wintest::WriteFileBytes(log, "");
+    ULONGLONG elapsed = 0;
+    {
+        LogHolder holder(log, Hold::TricklingWriterMark);
+        ASSERT_TRUE(holder.Held()) << GetLastError();
+        elapsed = threeRuns(logs.Path());
+    }
+    EXPECT_LT(elapsed, std::max(baseline, threeRuns(own.Path())) + 1000 + kMarginMs)
+        << "baseline " << baseline << " ms";
+}

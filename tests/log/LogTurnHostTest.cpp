@@ -17,8 +17,10 @@
 
 namespace {
 
+using LogInternals::kControlByte;
 using LogInternals::kFallbackTurn;
 using LogInternals::kFirstTurn;
+using LogInternals::kTokens;
 using LogInternals::kWriterMark;
 using LogInternals::RunWaits;
 
@@ -54,37 +56,45 @@ struct Neighbour {
     Neighbour& operator=(const Neighbour&) = delete;
 
     platform::FileHandle file = platform::OpenFileForWriting(kLog);
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> held;  // (offset, length)
 
     bool Take(std::uint64_t at, std::uint64_t size) {
         if (platform::TryLockRange(file, at, size) != platform::RangeLock::Taken) {
             return false;
         }
-        offset = at;
-        length = size;
+        held.emplace_back(at, size);
         return true;
     }
     void Release() {
-        if (length != 0) {
-            platform::UnlockRange(file, offset, length);
-            length = 0;
+        for (const auto& lock : held) {
+            platform::UnlockRange(file, lock.first, lock.second);
         }
+        held.clear();
     }
     void Append(const std::string& bytes) { LogBytes() += bytes; }
 };
 
-// Writers of this build passing a turn from one to the next for the given time, each holding it
-// for everyMs and appending a record as it lets go. At the end the last one lets go too, or, as a
-// writer that is suspended on its turn would, keeps it and writes nothing more.
+// The fallback turn as a writer of this build takes it under a token: with the token's bytes below
+// it, 1 to 3 when it holds the first turn too, 4 to 6 on the fallback alone.
+constexpr std::uint64_t kLastToken = 2 * kTokens;
+static_assert(kTokens == 3, "the tokens of writers on both turns, 1 to 3");
+
+bool TakeFallback(Neighbour& writer, std::uint64_t token) {
+    return writer.Take(kFallbackTurn - token, token + 1);
+}
+
+// Writers of this build passing their turns from one to the next for the given time: on both
+// turns, or on the fallback alone. Each holds them for everyMs, under a token of its own, and
+// appends a record as it lets go. The tokens go round, so that looks 50 ms apart always meet two
+// different ones. At the end the last one lets go too,
+// or, as a writer that is suspended on its turn would, keeps it and writes nothing more.
 class TurnPassers {
 public:
     enum class End { LetsGo, StopsOnTheTurn };
 
-    TurnPassers(std::uint64_t at, std::uint64_t size, std::uint64_t forMs,
-                std::uint64_t everyMs = 1, End end = End::LetsGo)
-        : m_at(at),
-          m_size(size),
+    TurnPassers(bool onBothTurns, std::uint64_t forMs, std::uint64_t everyMs = 1,
+                End end = End::LetsGo)
+        : m_onBothTurns(onBothTurns),
           m_until(fake::Get().tickCount + forMs),
           m_everyMs(everyMs),
           m_end(end),
@@ -106,7 +116,7 @@ private:
             return;
         }
         Neighbour& holder = m_writers[m_next % m_writers.size()];
-        if (holder.length != 0) {
+        if (!holder.held.empty()) {
             holder.Append("passer-" + std::to_string(m_records++) + "\r\n");
             holder.Release();
         }
@@ -115,11 +125,13 @@ private:
         }
         m_passedAt = fake::Get().tickCount;
         ++m_next;
-        m_writers[m_next % m_writers.size()].Take(m_at, m_size);
+        Neighbour& next = m_writers[m_next % m_writers.size()];
+        if (!m_onBothTurns || next.Take(kWriterMark, 2)) {
+            TakeFallback(next, (m_onBothTurns ? 1 : kTokens + 1) + m_next % kTokens);
+        }
     }
 
-    std::uint64_t m_at;
-    std::uint64_t m_size;
+    bool m_onBothTurns;
     std::uint64_t m_until;
     std::uint64_t m_everyMs;
     End m_end;
@@ -129,8 +141,18 @@ private:
     int m_records = 0;
 };
 
-// The locks that the writer under test holds while it writes, as (offset, length) pairs.
+// The locks that the writer under test holds while it writes, as (offset, length) pairs; the
+// fallback turn under a token as under the last token of its range, whichever token it is.
 using Held = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+std::pair<std::uint64_t, std::uint64_t> AsHeld(const fake::RangeLockHeld& lock) {
+    const std::uint64_t token = lock.length - 1;
+    if (lock.offset + token != kFallbackTurn || token == 0 || token > kLastToken) {
+        return {lock.offset, lock.length};
+    }
+    const std::uint64_t last = token <= kTokens ? kTokens : kLastToken;
+    return {kFallbackTurn - last, last + 1};
+}
 
 class LogTurnHostTest : public ::testing::Test {
 protected:
@@ -141,9 +163,9 @@ protected:
             m_heldWhileWriting.emplace_back();
             for (const fake::RangeLockHeld& lock : fake::Get().files[kLog].locks) {
                 if (!IsNeighbour(lock.handle)) {
-                    m_heldWhileWriting.back().emplace_back(lock.offset, lock.length);
-                } else if (lock.offset == kFallbackTurn || lock.offset == kWriterMark) {
-                    m_othersOnATurnWhileWriting = true;
+                    m_heldWhileWriting.back().push_back(AsHeld(lock));
+                } else if (lock.offset + lock.length - 1 == kFallbackTurn) {
+                    m_othersOnTheFallbackWhileWriting = true;
                 }
             }
         };
@@ -168,11 +190,11 @@ protected:
     RunWaits m_waits;
     std::deque<Neighbour> m_strangers;
     std::vector<Held> m_heldWhileWriting;
-    bool m_othersOnATurnWhileWriting = false;
+    bool m_othersOnTheFallbackWhileWriting = false;
 };
 
-const Held kBothTurns = {{kWriterMark, 2}, {kFallbackTurn, 1}};
-const Held kFallbackOnly = {{kFallbackTurn, 1}};
+const Held kBothTurns = {{kWriterMark, 2}, {kFallbackTurn - kTokens, kTokens + 1}};
+const Held kFallbackOnly = {{kFallbackTurn - kLastToken, kLastToken + 1}};
 
 TEST_F(LogTurnHostTest, RecordGoesOutWholeInOneWriteOnBothTurnsWithLineFeedsAsCrLf) {
     LogBytes() = "old\r\n";
@@ -236,7 +258,7 @@ TEST_P(LogSquatterHostTest, StrangerOnTheFirstTurnCostsOneStallAndRecordsGoOnThe
 
 TEST_F(LogTurnHostTest, WriterWaitsBehindWritersThatPassTheFirstTurnOnForLongerThanAStall) {
     const std::uint64_t busyMs = 5000;
-    TurnPassers passers(kWriterMark, 2, busyMs);
+    TurnPassers passers(true, busyMs);
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("mine\n", &waited));
     EXPECT_GE(waited, busyMs);
@@ -246,35 +268,41 @@ TEST_F(LogTurnHostTest, WriterWaitsBehindWritersThatPassTheFirstTurnOnForLongerT
     EXPECT_EQ(LogBytes().substr(LogBytes().size() - 6), "mine\r\n");
 }
 
+// The squatter holds the writer mark too, so that each look at the first turn reads the tokens of
+// the writers on the fallback alone, and must not count them.
 TEST_F(LogTurnHostTest, WritersOnTheFallbackAreNoProgressOnTheFirstTurnButAreWaitedFor) {
     Neighbour& squatter = AddNeighbour();
-    ASSERT_TRUE(squatter.Take(kFirstTurn, 1));
+    ASSERT_TRUE(squatter.Take(kWriterMark, 2));
     const std::uint64_t busyMs = 3000;
-    TurnPassers passers(kFallbackTurn, 1, busyMs);
+    TurnPassers passers(false, busyMs);
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("mine\n", &waited));
     EXPECT_TRUE(m_waits.firstTurnStalled);
     EXPECT_FALSE(m_waits.fallbackTurnStalled);
-    EXPECT_GE(waited, busyMs);
-    EXPECT_FALSE(m_othersOnATurnWhileWriting);
+    EXPECT_EQ(waited, busyMs) << "not on the fallback turn as soon as its writers let go";
+    EXPECT_FALSE(m_othersOnTheFallbackWhileWriting);
     EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kFallbackOnly});
     EXPECT_EQ(LogBytes().substr(LogBytes().size() - 6), "mine\r\n");
 }
 
-// Another writer of this build waiting beside the squatter holds the writer mark for a moment at
-// each of its own looks, here one millisecond in seven. Our looks (every 50 ms) meet it now and
-// then but never twice in a row: that is no sign that the turn passes on, not even while the
-// squatter's trickle makes the log grow.
+// Another writer of this build waiting beside the squatter holds the control byte, the writer mark
+// and, as it probes them, token bytes for a moment at each of its own looks, here one millisecond
+// in seven. Our looks (every 50 ms) meet it now and then: that is no sign that the turn passes on,
+// not even while the squatter's trickle makes the log grow.
 TEST_P(LogSquatterHostTest, OtherWritersLooksBesideASquatterAreNoProgress) {
     const bool trickles = GetParam();
     Neighbour& squatter = AddNeighbour();
     ASSERT_TRUE(squatter.Take(kFirstTurn, 1));
     Neighbour& looker = AddNeighbour();
+    Neighbour& lookersMark = AddNeighbour();
     int sleeps = 0;
     fake::Get().onSleep = [&] {
         looker.Release();
+        lookersMark.Release();
         if (++sleeps % 7 == 0) {
-            looker.Take(kWriterMark, 1);
+            looker.Take(kControlByte, 1);
+            looker.Take(kFallbackTurn - 1, 1);
+            lookersMark.Take(kWriterMark, 1);
         }
         if (trickles) {
             squatter.Append(".");
@@ -347,23 +375,88 @@ INSTANTIATE_TEST_SUITE_P(
             "StoppedWriterOfThisBuild", {{kWriterMark, 2}, {kFallbackTurn, 1}}, 2000, true, true}),
     [](const ::testing::TestParamInfo<HolderCase>& testCase) { return testCase.param.name; });
 
-// Writers of this build that stop on the turn after passing it on for half a second: the stall is
-// counted from the last look that saw them write, the look at 500 ms that finds the record of
-// 499 ms, and ends one second after it.
-TEST_F(LogTurnHostTest, WriterThatStopsOnTheTurnAfterPassingItOnStallsOneSecondAfterItsLastRecord) {
-    TurnPassers passers(kWriterMark, 2, 500, 1, TurnPassers::End::StopsOnTheTurn);
+// Neighbours that keep a turn's byte and append one byte to the log every so often, as a writer at
+// work would make it grow: however often they append, they do not pass the turn on, so each costs
+// one stall of the turn it keeps, once per run. Records go on the fallback turn where that is
+// free, and are dropped where it is not. The switcher moves from the writer mark to the fallback
+// turn and back at each byte, where the other one is free: once the run holds the first turn it
+// stays on the fallback, so the run, on the first turn at the poll after the switch at 300 ms,
+// waits one stall for the fallback and drops its records.
+struct TricklerCase {
+    const char* name;
+    std::uint64_t offset;
+    std::uint64_t length;
+    std::uint64_t everyMs;
+    bool switches;
+    std::uint64_t waitMs;  // over both records of the run
+    bool written;
+};
+
+void PrintTo(const TricklerCase& value, std::ostream* out) { *out << value.name; }
+
+class LogTricklerHostTest : public LogTurnHostTest,
+                            public ::testing::WithParamInterface<TricklerCase> {};
+
+TEST_P(LogTricklerHostTest, NeighbourThatAppendsWhileItKeepsATurnIsAStall) {
+    const TricklerCase& trickler = GetParam();
+    Neighbour& on = AddNeighbour();
+    Neighbour& other = AddNeighbour();
+    ASSERT_TRUE(on.Take(trickler.offset, trickler.length));
+    const std::uint64_t start = fake::Get().tickCount;
+    Neighbour* holding = &on;
+    Neighbour* free = &other;
+    fake::Get().onSleep = [&] {
+        if ((fake::Get().tickCount - start) % trickler.everyMs != 0) {
+            return;
+        }
+        holding->Append(".");
+        const std::uint64_t next =
+            holding->held.front().first == kFallbackTurn ? kWriterMark : kFallbackTurn;
+        if (trickler.switches && free->Take(next, 1)) {
+            holding->Release();
+            std::swap(holding, free);
+        }
+    };
     std::uint64_t waited = 0;
-    EXPECT_TRUE(Append("mine\n", &waited));
-    EXPECT_EQ(waited, 1500u);
+    EXPECT_EQ(Append("one\n", &waited), trickler.written);
+    std::uint64_t again = 0;
+    EXPECT_EQ(Append("two\n", &again), trickler.written);
+    EXPECT_EQ(waited + again, trickler.waitMs);
+    std::string records = LogBytes();
+    records.erase(std::remove(records.begin(), records.end(), '.'), records.end());
+    EXPECT_EQ(records, trickler.written ? "one\r\ntwo\r\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tricklers, LogTricklerHostTest,
+    ::testing::Values(TricklerCase{"TurnAndMarkEvery200Ms", kWriterMark, 2, 200, false, 1000, true},
+                      TricklerCase{"MarkEvery500Ms", kWriterMark, 1, 500, false, 1000, true},
+                      TricklerCase{"MarkEvery900Ms", kWriterMark, 1, 900, false, 1000, true},
+                      TricklerCase{"MarkEvery1100Ms", kWriterMark, 1, 1100, false, 1000, true},
+                      TricklerCase{"FallbackEvery300Ms", kFallbackTurn, 1, 300, false, 1000, false},
+                      TricklerCase{"SwitchingEvery300Ms", kWriterMark, 1, 300, true, 300 + 1000,
+                                   false}),
+    [](const ::testing::TestParamInfo<TricklerCase>& testCase) { return testCase.param.name; });
+
+// Writers of this build that stop on their turns after passing them on for half a second: the
+// stall of the first turn is counted from the last look that saw a new token, the look at 500 ms
+// that finds the writer of 499 ms, and ends one second after it; the fallback turn, which the
+// stopped writer holds as well, stalls one second later, and the record is dropped.
+TEST_F(LogTurnHostTest, WriterThatStopsOnTheTurnAfterPassingItOnStallsOneSecondAfterItsLastRecord) {
+    TurnPassers passers(true, 500, 1, TurnPassers::End::StopsOnTheTurn);
+    std::uint64_t waited = 0;
+    EXPECT_FALSE(Append("mine\n", &waited));
+    EXPECT_EQ(waited, 1500u + kStallBoundMs);
     EXPECT_TRUE(m_waits.firstTurnStalled);
-    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kFallbackOnly});
+    EXPECT_TRUE(m_waits.fallbackTurnStalled);
+    EXPECT_TRUE(m_heldWhileWriting.empty());
 }
 
 // Slow writers of this build, each on the turn for most of a second before its record goes out, or
 // one whose record goes into the log a little at a time (a slow write to a share) for longer than a
 // stall: each is seen writing, so the turn moves on and the writer waits.
 TEST_F(LogTurnHostTest, WritersOnTheTurnForNearlyASecondEachAreWaitedFor) {
-    TurnPassers passers(kWriterMark, 2, 5000, 900);
+    TurnPassers passers(true, 5000, 900);
     std::uint64_t waited = 0;
     EXPECT_TRUE(Append("mine\n", &waited));
     EXPECT_GE(waited, 5000u);
@@ -372,29 +465,27 @@ TEST_F(LogTurnHostTest, WritersOnTheTurnForNearlyASecondEachAreWaitedFor) {
     EXPECT_EQ(passers.Records(), 6);
 }
 
-TEST_F(LogTurnHostTest, WriterSeenWritingSlowlyForLongerThanAStallIsWaitedFor) {
-    Neighbour& firstTurn = AddNeighbour();
-    Neighbour& fallback = AddNeighbour();
-    ASSERT_TRUE(firstTurn.Take(kWriterMark, 2));
-    ASSERT_TRUE(fallback.Take(kFallbackTurn, 1));
+// A writer of this build whose one record goes into the log a little at a time for three seconds
+// keeps its turns, and its token, all the while: that is a stall of each of them, as a neighbour
+// that appends while it holds them would be.
+TEST_F(LogTurnHostTest, WriterThatWritesOneRecordForLongerThanAStallStallsBothTurns) {
+    Neighbour& slow = AddNeighbour();
+    ASSERT_TRUE(slow.Take(kWriterMark, 2));
+    ASSERT_TRUE(TakeFallback(slow, 1));
     const std::uint64_t start = fake::Get().tickCount;
     fake::Get().onSleep = [&] {
         const std::uint64_t elapsed = fake::Get().tickCount - start;
         if (elapsed < 3000 && elapsed % 100 == 0) {
-            firstTurn.Append("x");
-        } else if (elapsed == 3000) {
-            firstTurn.Append("\r\n");
-            firstTurn.Release();
-            fallback.Release();
+            slow.Append("x");
         }
     };
     std::uint64_t waited = 0;
-    EXPECT_TRUE(Append("mine\n", &waited));
-    EXPECT_EQ(waited, 3000u);
-    EXPECT_FALSE(m_waits.firstTurnStalled);
-    EXPECT_FALSE(m_waits.fallbackTurnStalled);
-    EXPECT_EQ(m_heldWhileWriting, std::vector<Held>{kBothTurns});
-    EXPECT_EQ(LogBytes(), std::string(29, 'x') + "\r\nmine\r\n");
+    EXPECT_FALSE(Append("mine\n", &waited));
+    EXPECT_EQ(waited, 2 * kStallBoundMs);
+    EXPECT_TRUE(m_waits.firstTurnStalled);
+    EXPECT_TRUE(m_waits.fallbackTurnStalled);
+    EXPECT_EQ(LogBytes().find("mine"), std::string::npos)
+        << "written while another writer was on the turns";
 }
 
 TEST_F(LogTurnHostTest, LockOverTheWholeFileStallsBothTurnsOnceAndDropsTheRecords) {
@@ -414,7 +505,7 @@ TEST_F(LogTurnHostTest, LockOverTheWholeFileStallsBothTurnsOnceAndDropsTheRecord
 
 TEST_F(LogTurnHostTest, WaitingBehindWritersEndsAtTheRunsCap) {
     // They pass the turn on for twice the cap, so that a writer that ignores the cap still ends.
-    TurnPassers passers(kWriterMark, 2, 2 * kRunCapMs);
+    TurnPassers passers(true, 2 * kRunCapMs);
     std::uint64_t waited = 0;
     EXPECT_FALSE(Append("lost\n", &waited));
     EXPECT_EQ(waited, kRunCapMs);

@@ -23,10 +23,12 @@ namespace filecases {
 constexpr std::uint64_t kFirstTurn = 0x7FFFFFFFFFFFFFFEull;
 constexpr std::uint64_t kWriterMark = 0x7FFFFFFFFFFFFFFDull;
 constexpr std::uint64_t kFallbackTurn = 0x7FFFFFFFFFFFFFFCull;
-constexpr std::uint64_t kControlByte = 0x7FFFFFFFFFFFFFFBull;
+constexpr std::uint64_t kControlByte = 0x7FFFFFFFFFFFFFF5ull;
+constexpr std::uint64_t kLastToken = 6;
 static_assert(kFirstTurn == LogInternals::kFirstTurn && kWriterMark == LogInternals::kWriterMark &&
                   kFallbackTurn == LogInternals::kFallbackTurn &&
-                  kControlByte == LogInternals::kControlByte,
+                  kControlByte == LogInternals::kControlByte &&
+                  kLastToken == 2 * LogInternals::kTokens,
               "the log's turns moved: move the cases with them");
 
 enum class Op { Open, Close, Lock, Unlock, Write };
@@ -81,10 +83,17 @@ inline std::vector<Case> Cases() {
          {Open(1), Lock(0, kFallbackTurn, 1, kTaken), Lock(1, kFallbackTurn, 1, kHeld),
           Lock(1, kWriterMark, 2, kTaken)},
          ""},
+        // The fallback turn under token 2: the turn and the two bytes below it, which a look
+        // tells one by one.
+        {"FallbackTurnUnderATokenHoldsTheTokensBytes",
+         {Open(1), Lock(0, kFallbackTurn - 2, 3, kTaken), Lock(1, kFallbackTurn, 1, kHeld),
+          Lock(1, kFallbackTurn - 1, 1, kHeld), Lock(1, kFallbackTurn - 2, 1, kHeld),
+          Lock(1, kFallbackTurn - 3, 1, kTaken), Lock(1, kWriterMark, 2, kTaken)},
+         ""},
         // A lock over the whole range, control byte to turn, shuts out every writer.
         {"ControlByteBlocksALockOverTheWholeRangeUntilLetGo",
-         {Open(1), Lock(0, kControlByte, 1, kTaken), Lock(1, kControlByte, 4, kHeld),
-          Unlock(0, kControlByte, 1), Lock(1, kControlByte, 4, kTaken),
+         {Open(1), Lock(0, kControlByte, 1, kTaken), Lock(1, kControlByte, 10, kHeld),
+          Unlock(0, kControlByte, 1), Lock(1, kControlByte, 10, kTaken),
           Lock(0, kFirstTurn, 1, kHeld), Lock(0, kControlByte, 1, kHeld)},
          ""},
         {"OverlappingRangesExcludeEachOther",
