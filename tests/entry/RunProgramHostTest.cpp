@@ -355,10 +355,10 @@ const std::string kCreateClient = "licensing: CreateClient(\"en-US\")";
 const std::string kUpdate = "licensing: UpdateSerialNumbers()";
 
 // The run's event is one more text the run writes.
-void ExpectNoSecretInTheRunsEvent() {
+void ExpectNoSecretInTheRunsEvent(const std::vector<std::wstring>& secrets) {
     ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
     for (const std::wstring& text : fake::Get().eventLog.reported[0].strings) {
-        for (const wchar_t* secret : {L"SECRET", L"ABCD", L"EFGH", L"\u0141X"}) {
+        for (const std::wstring& secret : secrets) {
             EXPECT_EQ(text.find(secret), std::wstring::npos) << fake::ToUtf8(text);
         }
     }
@@ -386,7 +386,7 @@ TEST_P(SecretsTest, AreHiddenInEveryRecordAndDebugLine) {
     expected.push_back(kCommandLineHadErrors);
     expected.push_back(kEventHadErrors);
     EXPECT_EQ(RunTranscript(), expected);
-    ExpectNoSecretInTheRunsEvent();
+    ExpectNoSecretInTheRunsEvent(form.secrets);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SecretsTest, ::testing::ValuesIn(testsupport::kNearMissSerialCases),
@@ -511,7 +511,7 @@ TEST_F(RunTest, SerialNumberInTheLibrarysExceptionMessageIsHidden) {
                           R"(licensing: ActivateFamilySilently("F", "SECRET", "", "", "", 0))",
                           "debug: " + kExceptionOccurred + message, "log: [Exception]" + message,
                           kEventException}));
-    ExpectNoSecretInTheRunsEvent();
+    ExpectNoSecretInTheRunsEvent({L"SECRET"});
 }
 
 TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideText) {
