@@ -2,7 +2,6 @@
 // arguments record, checked as one ordered transcript of what the run did.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -17,11 +16,10 @@
 #include "FakePlatform.h"
 #include "FakeTranscript.h"
 #include "LicenceManager.h"
-#include "MaskedFormCases.h"
 #include "MaskingCases.h"
 #include "NearMissSerialCases.h"
 #include "RunFixture.h"
-#include "SecretAttackCases.h"
+#include "SecretOutputChecks.h"
 #include "entry/RunProgram.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
@@ -394,20 +392,31 @@ INSTANTIATE_TEST_SUITE_P(Forms, SecretsTest, ::testing::ValuesIn(testsupport::kN
                              return form.param.name;
                          });
 
-// The text with every mask taken out: what the masks hide is no form of a secret.
-std::string WithoutMasks(std::string text) {
-    for (size_t mask = text.find("********"); mask != std::string::npos;
-         mask = text.find("********", mask)) {
-        text.erase(mask, 8);
+// The run's outputs as the fakes hold them: the debug lines and the event's strings in UTF-8, the
+// records narrowed by the fake's code page.
+testsupport::RunOutputs Outputs() {
+    testsupport::RunOutputs run;
+    run.debug = fake::Get().Lines(fake::Channel::Debug);
+    for (const std::string& record : fake::Get().Lines(fake::Channel::Log)) {
+        run.records.push_back(RecordMessage(record));
     }
-    return text;
+    EXPECT_EQ(fake::Get().eventLog.reported.size(), 1u);
+    if (!fake::Get().eventLog.reported.empty()) {
+        for (const std::wstring& string : fake::Get().eventLog.reported[0].strings) {
+            run.event.push_back(fake::ToUtf8(string));
+        }
+    }
+    return run;
 }
+
+const testsupport::OutputForms kFakeForms = {
+    [](const std::wstring& text) { return fake::ToUtf8(text); },
+    [](const std::wstring& text) { return platform::NarrowByCodePage(text.c_str()); },
+    [](const std::wstring& text) { return fake::ToUtf8(text); }};
 
 class SecretAttackTest : public RunTest,
                          public ::testing::WithParamInterface<testsupport::SecretAttackCase> {};
 
-// Every output of the run: no form of the serial number in any of them, the program's own texts
-// whole.
 TEST_P(SecretAttackTest, NoOutputShowsTheSerialNumberAndTheProgramsTextsStandWhole) {
     const testsupport::SecretAttackCase& attack = GetParam();
     if (attack.libraryNamesItsArguments) {
@@ -415,35 +424,7 @@ TEST_P(SecretAttackTest, NoOutputShowsTheSerialNumberAndTheProgramsTextsStandWho
         setenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS", "1", 1);
     }
     RunProgram(attack.commandLine);
-    std::vector<std::string> outputs = fake::Get().Lines(fake::Channel::Debug);
-    std::vector<std::string> records;
-    for (const std::string& record : fake::Get().Lines(fake::Channel::Log)) {
-        records.push_back(RecordMessage(record));
-    }
-    outputs.insert(outputs.end(), records.begin(), records.end());
-    ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
-    for (const std::wstring& string : fake::Get().eventLog.reported[0].strings) {
-        outputs.push_back(fake::ToUtf8(string));
-    }
-    for (const std::string& output : outputs) {
-        for (const std::string& hidden : attack.hidden) {
-            EXPECT_EQ(WithoutMasks(output).find(hidden), std::string::npos)
-                << hidden << " in " << output;
-        }
-    }
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records[0].rfind("Arguments passed: ", 0), 0u) << records[0];
-    const std::vector<std::string> debug = fake::Get().Lines(fake::Channel::Debug);
-    auto next = debug.begin();
-    for (const std::wstring& line : attack.shown) {
-        next = std::find(next, debug.end(), fake::ToUtf8(line));
-        EXPECT_NE(next, debug.end()) << "no debug line " << fake::ToUtf8(line);
-        if (line.rfind(L"ERROR: ", 0) == 0) {
-            const std::string recorded = platform::NarrowByCodePage(line.c_str());
-            EXPECT_NE(std::find(records.begin(), records.end(), recorded), records.end())
-                << "no record " << recorded;
-        }
-    }
+    testsupport::ExpectNoSecretShown(attack, Outputs(), kFakeForms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, SecretAttackTest,
@@ -455,41 +436,9 @@ INSTANTIATE_TEST_SUITE_P(Attacks, SecretAttackTest,
 class MaskedFormTest : public RunTest,
                        public ::testing::WithParamInterface<testsupport::MaskedFormCase> {};
 
-// Each output shows a secret word in the one masked form: the record (narrowed by truncation), the
-// event's command line, its request and its errors, and the ERROR: lines.
 TEST_P(MaskedFormTest, EveryOutputShowsTheSameMaskedForm) {
-    const testsupport::MaskedFormCase& form = GetParam();
-    RunProgram(form.commandLine);
-    std::vector<std::string> records;
-    for (const std::string& record : fake::Get().Lines(fake::Channel::Log)) {
-        records.push_back(RecordMessage(record));
-    }
-    std::string truncated;
-    for (const wchar_t c : std::wstring(form.shown)) {
-        truncated += static_cast<char>(static_cast<std::uint32_t>(c) & 0xFF);
-    }
-    std::vector<std::string> expectedRecords = {"Arguments passed: " + truncated + "."};
-    std::vector<std::string> errorLines;
-    std::wstring eventErrors;
-    for (const std::wstring& error : form.errors) {
-        expectedRecords.push_back(platform::NarrowByCodePage(error.c_str()));
-        errorLines.push_back(fake::ToUtf8(error));
-        eventErrors += (eventErrors.empty() ? L"" : L"\r\n") + error;
-    }
-    EXPECT_EQ(records, expectedRecords);
-    std::vector<std::string> debugErrors;
-    for (const std::string& line : fake::Get().Lines(fake::Channel::Debug)) {
-        if (line.rfind("ERROR: ", 0) == 0) {
-            debugErrors.push_back(line);
-        }
-    }
-    EXPECT_EQ(debugErrors, errorLines);
-    ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
-    const std::vector<std::wstring>& strings = fake::Get().eventLog.reported[0].strings;
-    ASSERT_GE(strings.size(), 4u);
-    EXPECT_EQ(strings[1], form.shown);
-    EXPECT_EQ(strings[2], form.request);
-    EXPECT_EQ(strings[3], eventErrors.empty() ? L"none" : eventErrors);
+    RunProgram(GetParam().commandLine);
+    testsupport::ExpectOneMaskedForm(GetParam(), Outputs(), kFakeForms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, MaskedFormTest, ::testing::ValuesIn(testsupport::kMaskedFormCases),
