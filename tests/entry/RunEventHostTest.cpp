@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -427,11 +428,18 @@ std::vector<std::string> TranscriptWithoutEvents() {
 
 TEST_P(EventLogFailureTest, ChangesNothingElseAndCostsAtMostTwoSeconds) {
     const wchar_t cmdLine[] = L"/family Pro /serialnumber 1234 /s /bogus";
+    // One local time for both runs: the records' times must not part them across a second.
+    std::tm local = {};
+    local.tm_year = 126;
+    local.tm_mday = 30;
+    local.tm_mon = 11;
+    fake::Get().localTime = local;
     const int baselineExitCode = RunProgram(cmdLine);
     const std::vector<std::string> baseline = TranscriptWithoutEvents();
     ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
 
     fake::Reset();
+    fake::Get().localTime = local;
     GetParam().arrange(fake::Get());
     const std::uint64_t start = fake::Get().tickCount;
     EXPECT_EQ(RunProgram(cmdLine), baselineExitCode);
