@@ -8,7 +8,7 @@
 
 #include "FakePlatform.h"
 #include "commandline/CommandLine.h"
-#include "commandline/SerialNumberMasking.h"
+#include "commandline/CommandLineWords.h"
 
 namespace {
 
@@ -27,13 +27,15 @@ std::wstring MakeCommandLine(size_t length) {
 
 void BM_Parse(benchmark::State& state) {
     const std::wstring commandLine = MakeCommandLine(static_cast<size_t>(state.range(0)));
-    const size_t words = SplitWords(commandLine).size();
+    const size_t words = CommandLineWords(commandLine).Count();
     fake::Reset();
     fake::Get().recordEvents = false;  // time the parser, not the fake's transcript
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MaskSerialNumbers(commandLine));
+        // The one reading, the masked copy made from it, and the parse of it.
+        const CommandLineWords read(commandLine);
+        benchmark::DoNotOptimize(read.ShownText());
         CommandLine processor;
-        benchmark::DoNotOptimize(processor.Parse(commandLine.c_str()));
+        benchmark::DoNotOptimize(processor.Parse(read));
     }
     state.counters["words"] = static_cast<double>(words);
     state.counters["per_word"] = benchmark::Counter(

@@ -10,11 +10,8 @@
 
 #include "FakePlatform.h"
 #include "commandline/CommandLine.h"
-#include "commandline/SerialNumberMasking.h"
-#include "entry/RunEvent.h"
-#include "log/NarrowByTruncation.h"
-#include "log/QmLmCommonHelpers.h"
-#include "log/SecretScrubber.h"
+#include "entry/RunProgram.h"
+#include "platform/Culture.h"
 
 namespace {
 
@@ -75,24 +72,18 @@ size_t PeakOfOneRun(const std::wstring& commandLine) {
             std::string().swap(file.second.bytes);
         }
     };
+    // The fake's lower-casing table is built on its first use, by whichever run comes first:
+    // Windows keeps its case tables outside the program's heap, so it is built before counting.
+    platform::ToLowerInvariant(L"A");
     static size_t runs = 0;
     current = 0;
     peak = 0;
     run = ++runs;
     {
-        // As in the program: the run's secrets go to the scrubber, its event begins, and the
-        // masked copy is logged and dropped before the parse begins, so the two never hold memory
-        // at the same time.
-        SecretScrubber::Hide(HiddenWords(commandLine));
-        RunEvent::BeginRun(commandLine.c_str());
-        std::string record =
-            "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(commandLine));
-        record += ".";
-        CQmLmCommonHelpers::LogMessage(std::move(record));
-    }
-    {
+        // As in the program: the one reading, the run's secrets for the scrubber, its event, the
+        // arguments record and the parse; the reading is kept for the run's event.
         CommandLine processor;
-        processor.Parse(commandLine.c_str());
+        ProcessCommandLine(BeginRun(commandLine.c_str()), processor);
     }
     run = 0;
     return peak;

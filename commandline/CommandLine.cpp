@@ -1,10 +1,9 @@
 #include "commandline/CommandLine.h"
 
-#include <algorithm>
 #include <optional>
 
+#include "commandline/CommandLineWords.h"
 #include "commandline/FormatText.h"
-#include "commandline/SerialNumberMasking.h"
 #include "log/DebugChannel.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/RunSummary.h"
@@ -68,34 +67,22 @@ const licensing::SourceOfActivation CommandLine::s_sourceOfActivation =
     licensing::SourceOfActivation::CommandLine;
 
 CommandLine::CommandLine()
-    : m_silentmode(false), m_reboot(false), m_activateAll(false), m_detailedExitCodes(false) {}
+    : m_silentmode(false), m_reboot(false), m_activateAll(false), m_detailedExitCodes(false) {
+    m_valueWords.fill(kNoWord);
+}
 
 bool CommandLine::IsReboot() { return m_reboot; }
 
 bool CommandLine::IsDetailedExitCodes() const { return m_detailedExitCodes; }
 
-bool CommandLine::IsFlag(std::wstring_view arg) {
-    return !arg.empty() && (arg[0] == L'/' || arg[0] == L'-');
-}
+bool CommandLine::Parse(const wchar_t* cmdLine) { return Parse(CommandLineWords(cmdLine)); }
 
-std::wstring_view CommandLine::ParseWork::Quoted(std::wstring_view processed, size_t offset) {
-    const size_t begin = masked[index];
-    if (begin == kNotMasked) {
-        return processed;
-    }
-    const size_t kept = std::min(begin - std::min<size_t>(begin, offset), processed.size());
-    quotedMask = processed.substr(0, kept);
-    quotedMask += kSerialNumberMask;
-    return quotedMask;
-}
-
-bool CommandLine::Parse(const wchar_t* cmdLine) {
-    ParseWork work;
+bool CommandLine::Parse(const CommandLineWords& words) {
+    ParseWork work(words);
+    m_words = &words;
     work.culture.Name = platform::CurrentCultureName();
-    work.words = SplitWords(cmdLine);
-    work.masked = FindMaskedParts(work.words);
-    for (; work.index < work.words.size(); ++work.index) {
-        if (work.currentState == ParserState::None && IsFlag(work.words[work.index])) {
+    for (; work.index < words.Count(); ++work.index) {
+        if (work.currentState == ParserState::None && words.IsFlag(work.index)) {
             ReadFlag(work);
         } else {
             ReadValue(work);
@@ -105,13 +92,14 @@ bool CommandLine::Parse(const wchar_t* cmdLine) {
     if (!HandleActivation()) {
         work.success = false;
     }
+    m_words = nullptr;
     return work.success;
 }
 
 void CommandLine::ReadFlag(ParseWork& work) {
     // Invariant lower-casing, so that a flag means the same under every culture.
     const std::wstring word =
-        platform::ToLowerInvariant(std::wstring(work.words[work.index].substr(1)));
+        platform::ToLowerInvariant(std::wstring(work.words.Text(work.index).substr(1)));
     ParserState& state = work.currentState;
     if (word == L"s") {
         m_silentmode = true;
@@ -125,12 +113,12 @@ void CommandLine::ReadFlag(ParseWork& work) {
         state = ParserState::ActivationFamily;
     } else if (word == L"all") {
         const size_t next = work.index + 1;
-        if (next == work.words.size() || IsFlag(work.words[next])) {
+        if (next == work.words.Count() || work.words.IsFlag(next)) {
             m_activateAll = true;
         } else {
             state = ParserState::ActivateAll;
         }
-    } else if (word == L"serialnumber") {
+    } else if (word == kSerialNumberFlagName) {
         state = ParserState::ActivationSerialNumber;
     } else if (word == L"firstname") {
         state = ParserState::FirstName;
@@ -145,16 +133,13 @@ void CommandLine::ReadFlag(ParseWork& work) {
     } else if (word == L"exitcodes") {
         state = ParserState::ExitCodes;
     } else {
-        LogError(FormatText(kUnrecognizedFlag, work.Quoted(word, 1)));
+        LogError(FormatText(kUnrecognizedFlag, work.words.Shown(work.index, word, 1)));
         work.success = false;
     }
 }
 
 void CommandLine::ReadValue(ParseWork& work) {
-    std::wstring_view& value = work.words[work.index];
-    const std::wstring_view word = value;
-    value = TrimQuotes(word);
-    work.valueOffset = value.empty() ? 0 : static_cast<size_t>(value.data() - word.data());
+    const std::wstring_view value = work.words.Value(work.index);
     if (work.currentState == ParserState::None) {
         if (work.rememberedState == ParserState::ActivationFeatureName) {
             work.currentState = ParserState::ActivationFeatureVersion;
@@ -166,11 +151,7 @@ void CommandLine::ReadValue(ParseWork& work) {
     const ParserState remembered = work.rememberedState;
     work.currentState = ParserState::None;
     work.rememberedState = ParserState::None;
-    if (work.masked[work.index] != kNotMasked) {
-        m_maskedValues.insert(state);
-    } else {
-        m_maskedValues.erase(state);
-    }
+    m_valueWords[static_cast<size_t>(state)] = work.index;
     switch (state) {
         case ParserState::Locale:
             m_locale = value;
@@ -209,7 +190,7 @@ void CommandLine::ReadValue(ParseWork& work) {
             m_organizationName = value;
             break;
         case ParserState::AddServers:
-            if (AddServer(value)) {
+            if (AddServer(work)) {
                 work.currentState = ParserState::AddServers;
                 work.rememberedState = remembered;
             }
@@ -222,12 +203,12 @@ void CommandLine::ReadValue(ParseWork& work) {
             m_detailedExitCodes =
                 platform::ToLowerInvariant(std::wstring(value)) == kDetailedExitCodes;
             if (!m_detailedExitCodes) {
-                LogError(FormatText(kInvalidExitCodes, work.Quoted(value, work.valueOffset)));
+                LogError(FormatText(kInvalidExitCodes, work.words.ShownValue(work.index)));
                 work.success = false;
             }
             break;
         case ParserState::None:
-            LogError(FormatText(kInvalidArgument, work.Quoted(value, work.valueOffset)));
+            LogError(FormatText(kInvalidArgument, work.words.ShownValue(work.index)));
             work.success = false;
             break;
     }
@@ -241,16 +222,19 @@ void CommandLine::ConvertLocale(ParseWork& work) {
         platform::CultureNameFromLcid(static_cast<std::uint32_t>(*lcid), name)) {
         work.culture = licensing::CultureInfo{name};
     } else {
-        LogError(FormatText(kInvalidLocale, work.Quoted(m_locale, work.valueOffset)));
+        LogError(FormatText(kInvalidLocale, work.words.ShownValue(work.index)));
     }
 }
 
-bool CommandLine::AddServer(std::wstring_view value) {
+bool CommandLine::AddServer(const ParseWork& work) {
+    const std::wstring_view value = work.words.Value(work.index);
     // A comma at the end continues the list: the next word is the next server, whatever it is.
     const bool listGoesOn = !value.empty() && value.back() == L',';
     m_serverName = listGoesOn ? value.substr(0, value.size() - 1) : value;
     const bool taken = licensing::LicensingEngine::TryAddToServerList(m_serverName);
-    DebugChannel::WriteLine(FormatText(taken ? kServerAdded : kServerRefused, m_serverName));
+    DebugChannel::WriteLine(
+        FormatText(taken ? kServerAdded : kServerRefused,
+                   work.words.Shown(work.index, m_serverName, work.words.ValueOffset(work.index))));
     return listGoesOn;
 }
 
@@ -280,7 +264,7 @@ bool CommandLine::HandleActivation() {
         if (!HasClient()) {
             return false;
         }
-        NoteRequest(L"the product " + Quote(Shown(ParserState::ActivateAll, m_product)), false);
+        NoteRequest(L"the product " + Quote(Shown(ParserState::ActivateAll)), false);
         m_client->StartLicensingWizardForProductActivation(m_product, s_sourceOfActivation);
     } else if (!m_activateFamily.empty()) {
         DebugChannel::WriteLine(kActivatingFamily);
@@ -290,8 +274,7 @@ bool CommandLine::HandleActivation() {
         if (!HasClient()) {
             return false;
         }
-        NoteRequest(L"the family " + Quote(Shown(ParserState::ActivationFamily, m_activateFamily)),
-                    true);
+        NoteRequest(L"the family " + Quote(Shown(ParserState::ActivationFamily)), true);
         m_client->ActivateFamilySilently(m_activateFamily, m_activationSerialNumber, m_firstName,
                                          m_lastName, m_organizationName, s_sourceOfActivation);
     } else if (!m_activateComponentName.empty()) {
@@ -305,12 +288,9 @@ bool CommandLine::HandleActivation() {
         if (!HasClient()) {
             return false;
         }
-        NoteRequest(
-            L"the package " +
-                Quote(Shown(ParserState::ActivationFeatureName, m_activateFeatureName)) +
-                L" version " +
-                Quote(Shown(ParserState::ActivationFeatureVersion, m_activateFeatureVersion)),
-            true);
+        NoteRequest(L"the package " + Quote(Shown(ParserState::ActivationFeatureName)) +
+                        L" version " + Quote(Shown(ParserState::ActivationFeatureVersion)),
+                    true);
         const std::vector<licensing::PackageActivationRequest> packages = {
             licensing::PackageActivationRequest(m_activateFeatureName,
                                                 licensing::Version(m_activateFeatureVersion),
@@ -322,22 +302,20 @@ bool CommandLine::HandleActivation() {
 }
 
 bool CommandLine::StartLicensingWizardForPackageActivation() {
-    return StartLicensingWizard(
-        Shown(ParserState::ActivationFeatureName, m_activateFeatureName),
-        Shown(ParserState::ActivationFeatureVersion, m_activateFeatureVersion),
-        m_activateFeatureName, m_activateFeatureVersion, licensing::RequestType::FeaturePackage);
+    return StartLicensingWizard(Shown(ParserState::ActivationFeatureName),
+                                Shown(ParserState::ActivationFeatureVersion), m_activateFeatureName,
+                                m_activateFeatureVersion, licensing::RequestType::FeaturePackage);
 }
 
 bool CommandLine::StartLicensingWizardForFamilyActivation() {
     // A family is always requested with this version.
-    return StartLicensingWizard(Shown(ParserState::ActivationFamily, m_activateFamily), L"0.0.0",
-                                m_activateFamily, L"0.0.0", licensing::RequestType::Family);
+    return StartLicensingWizard(Shown(ParserState::ActivationFamily), L"0.0.0", m_activateFamily,
+                                L"0.0.0", licensing::RequestType::Family);
 }
 
 bool CommandLine::StartLicensingWizardForComponentActivation() {
     return StartLicensingWizard(
-        Shown(ParserState::ActivationComponentName, m_activateComponentName),
-        Shown(ParserState::ActivationComponentVersion, m_activateComponentVersion),
+        Shown(ParserState::ActivationComponentName), Shown(ParserState::ActivationComponentVersion),
         m_activateComponentName, m_activateComponentVersion, licensing::RequestType::Component);
 }
 
@@ -364,24 +342,24 @@ void CommandLine::LogError(const std::wstring& errorMessage) {
     RunSummary::NoteErrorLine(errorMessage);
 }
 
-std::wstring CommandLine::Shown(ParserState state, const std::wstring& value) const {
-    return m_maskedValues.count(state) != 0 ? std::wstring(kSerialNumberMask) : value;
+std::wstring CommandLine::Shown(ParserState state) const {
+    const size_t word = m_valueWords[static_cast<size_t>(state)];
+    return word == kNoWord ? std::wstring() : m_words->ShownValue(word);
 }
 
 void CommandLine::NoteRequest(const std::wstring& what, bool silently) {
     std::wstring words = what + (silently ? L", silently" : L", with the wizard");
     // Only a silent activation hands the user's name and organisation to the library.
     if (silently) {
-        const std::wstring first = Shown(ParserState::FirstName, m_firstName);
-        const std::wstring last = Shown(ParserState::LastName, m_lastName);
+        const std::wstring first = Shown(ParserState::FirstName);
+        const std::wstring last = Shown(ParserState::LastName);
         const std::wstring name =
             first.empty() || last.empty() ? first + last : first + L" " + last;
         if (!name.empty()) {
             words += L"; user " + Quote(name);
         }
         if (!m_organizationName.empty()) {
-            words += L"; organisation " +
-                     Quote(Shown(ParserState::OrganizationName, m_organizationName));
+            words += L"; organisation " + Quote(Shown(ParserState::OrganizationName));
         }
     }
     RunSummary::NoteRequest(std::move(words), m_silentmode && !silently);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "commandline/SerialNumberMasking.h"
+#include "commandline/CommandLineWords.h"
 #include "platform/Licensing.h"
 
 // Turns the command-line text into at most one licensing request and hands it to the licensing
@@ -19,6 +18,8 @@ public:
     // Reads every word, adds licence servers as it meets them, then creates the client and
     // dispatches. False when a flag name or a value could not be placed, or when the dispatch
     // found no client. Called once.
+    bool Parse(const CommandLineWords& words);
+    // The same for the text, read into words first.
     bool Parse(const wchar_t* cmdLine);
     bool IsReboot();
     // Whether the last value of "exitcodes" asked for the exit code to follow the run's event.
@@ -46,29 +47,20 @@ private:
 
     // The working state of one Parse call; it ends with the call.
     struct ParseWork {
-        // Views into the caller's text, so that a long command line is not held twice; a value is
-        // narrowed to its trimmed form when read.
-        std::vector<std::wstring_view> words;
-        std::vector<MaskedPart> masked;  // where each word's serial number begins, if it holds one
-        size_t index = 0;                // the word being read
-        size_t valueOffset = 0;          // where the value being read begins in its word
+        explicit ParseWork(const CommandLineWords& read) : words(read) {}
+        const CommandLineWords& words;
+        size_t index = 0;  // the word being read
         ParserState currentState = ParserState::None;
         ParserState rememberedState = ParserState::None;
         bool success = true;
         licensing::CultureInfo culture;  // for the client
-
-        std::wstring quotedMask;  // the last word quoted with a mask
-
-        // The word as messages quote it: its processed form, which begins at offset in the word,
-        // with its serial number, if any, replaced by the mask. Valid until the next call.
-        std::wstring_view Quoted(std::wstring_view processed, size_t offset);
     };
 
     void ReadFlag(ParseWork& work);
     void ReadValue(ParseWork& work);
     void ConvertLocale(ParseWork& work);
     // True when the list goes on with the next word.
-    bool AddServer(std::wstring_view value);
+    bool AddServer(const ParseWork& work);
     // False, with the error reported, when there is no client to call.
     bool HasClient();
 
@@ -84,10 +76,10 @@ private:
                               licensing::RequestType requestType);
     void LogError(const std::wstring& errorMessage);
     // Notes the request about to be handed to the library, in words for the run's event: what,
-    // how, and for whom; values that came from masked words are shown as the mask.
+    // how, and for whom; each value shown as its word shows it.
     void NoteRequest(const std::wstring& what, bool silently);
-    std::wstring Shown(ParserState state, const std::wstring& value) const;
-    bool IsFlag(std::wstring_view arg);
+    // The field's value as its word shows it; empty when no word gave it. Only during Parse.
+    std::wstring Shown(ParserState state) const;
 
     bool m_silentmode;
     bool m_reboot;
@@ -106,8 +98,10 @@ private:
     std::wstring m_lastName;
     std::wstring m_organizationName;
     std::shared_ptr<licensing::Client> m_client;
-    // The fields whose last value came from a word that holds a serial number.
-    std::set<ParserState> m_maskedValues;
+    // During Parse: the words, and for each field the word that gave its last value.
+    static constexpr size_t kNoWord = SIZE_MAX;
+    const CommandLineWords* m_words = nullptr;
+    std::array<size_t, static_cast<size_t>(ParserState::ExitCodes) + 1> m_valueWords;
 
     static const licensing::SourceOfActivation s_sourceOfActivation;
 };

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "commandline/SerialNumberMasking.h"
+#include "commandline/CommandLineWords.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/RunSummary.h"
 #include "log/SecretScrubber.h"
@@ -18,7 +18,7 @@ namespace {
 const wchar_t kNone[] = L"none";
 
 // Module state: the last-chance handler reports from it too.
-const wchar_t* runCommandLine = L"";
+const CommandLineWords* runWords = nullptr;
 std::uint32_t chosenMessageId = RunEvent::kCompleted;
 std::wstring chosenOutcome;
 // The last-chance handler may report from another thread while the run is reporting.
@@ -61,13 +61,13 @@ std::vector<std::wstring> InsertionStrings(int exitCode) {
     for (const std::wstring& line : RunSummary::ErrorLines()) {
         errors += (errors.empty() ? L"" : L"\r\n") + line;
     }
-    // The texts are scrubbed as every other output of the run is (the error lines as they were
-    // kept): a serial number may stand in the library's message or in another word; the two
-    // numbers are the program's own.
+    // The command line shows its words as every other output does; the outcome, the request and
+    // the error lines were made with what came from outside scrubbed, and the path is scrubbed
+    // here; the two numbers are the program's own.
     std::vector<std::wstring> strings = {
-        OrNone(SecretScrubber::Scrub(chosenOutcome)),
-        OrNone(SecretScrubber::Scrub(MaskSerialNumbers(runCommandLine))),
-        OrNone(SecretScrubber::Scrub(RunSummary::Request())),
+        OrNone(chosenOutcome),
+        OrNone(runWords != nullptr ? runWords->ShownText() : std::wstring()),
+        OrNone(RunSummary::Request()),
         OrNone(std::move(errors)),
         std::to_wstring(exitCode),
         std::to_wstring(platform::CurrentProcessId()),
@@ -83,8 +83,8 @@ std::vector<std::wstring> InsertionStrings(int exitCode) {
 
 namespace RunEvent {
 
-void BeginRun(const wchar_t* cmdLine) {
-    runCommandLine = cmdLine;
+void BeginRun(const CommandLineWords& words) {
+    runWords = &words;
     chosenMessageId = kCompleted;
     chosenOutcome.clear();
     reported = false;

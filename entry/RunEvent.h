@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class CommandLineWords;
+
 namespace RunEvent {
 
 inline constexpr wchar_t kSourceName[] = L"QMLicenseCmd";
@@ -26,12 +28,12 @@ inline constexpr std::uint32_t kReportTimeoutMilliseconds = 2000;
 inline constexpr std::size_t kMaxStringUnits = 8000;
 inline constexpr wchar_t kCutMark[] = L" [cut]";
 
-// Starts a run: its command-line text (which must outlive the run), nothing chosen, nothing
-// reported.
-void BeginRun(const wchar_t* cmdLine);
+// Starts a run: its command line's words (which must outlive the report), nothing chosen,
+// nothing reported.
+void BeginRun(const CommandLineWords& words);
 
-// Chooses the run's event and its outcome text (the first insertion string); a later choice
-// replaces an earlier one.
+// Chooses the run's event and its outcome text (the first insertion string), with what came from
+// outside already scrubbed; a later choice replaces an earlier one.
 void Choose(std::uint32_t messageId, std::wstring outcome);
 
 // The message identifier chosen last (kCompleted when none was chosen).

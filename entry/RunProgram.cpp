@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "Exception.h"
 #include "commandline/CommandLine.h"
+#include "commandline/CommandLineWords.h"
 #include "commandline/FormatText.h"
-#include "commandline/SerialNumberMasking.h"
 #include "entry/ApplicationSearch.h"
 #include "entry/RunEvent.h"
 #include "entry/ShellAnswer.h"
@@ -39,6 +40,10 @@ const wchar_t kUnhandledException[] = L"Unhandled Exception: {0}";
 const wchar_t kNoApplicationFound[] =
     L"\"Root\" is empty, and QMLicenseManager.exe was found nowhere outside the current directory.";
 const wchar_t kRootNotAbsolute[] = L"\"Root\" is not an absolute path, so nothing was started: ";
+
+// The run's one reading of its command line, for every output and for the parser. Module state:
+// the last-chance handler's event may read it after the run's own frame has gone.
+std::optional<CommandLineWords> runWords;
 
 // The closing line as the event quotes it: without the empty line before it.
 std::wstring WithoutLeadingLineFeed(const wchar_t* closingLine) { return closingLine + 1; }
@@ -78,15 +83,17 @@ LaunchOutcome OpenLicenceManagerApplication() {
         application = AsWindowsReadsIt(application);
         const std::intptr_t answer =
             platform::ShellExecuteFile(kOpenVerb, application.c_str(), platform::kShowWindow);
-        // A shell that opened nothing, like a missing application, changes no other output.
+        // A shell that opened nothing, like a missing application, changes no other output. The
+        // path came from outside: scrubbed before it goes into the event's own texts.
+        const std::wstring shown = SecretScrubber::Scrub(application);
         if (ShellOpened(answer)) {
-            RunEvent::Choose(RunEvent::kApplicationOpened, application);
+            RunEvent::Choose(RunEvent::kApplicationOpened, shown);
         } else {
             outcome = LaunchOutcome::ShellCouldNotOpen;
-            RunEvent::Choose(RunEvent::kNoApplication, ShellRefusal(application, answer));
+            RunEvent::Choose(RunEvent::kNoApplication, ShellRefusal(shown, answer));
         }
     } else if (outcome == LaunchOutcome::RootNotAbsolute) {
-        RunEvent::Choose(RunEvent::kNoApplication, kRootNotAbsolute + root);
+        RunEvent::Choose(RunEvent::kNoApplication, kRootNotAbsolute + SecretScrubber::Scrub(root));
     } else {
         RunEvent::Choose(RunEvent::kNoApplication, kNoApplicationFound);
     }
@@ -94,13 +101,13 @@ LaunchOutcome OpenLicenceManagerApplication() {
     return outcome;
 }
 
-bool ProcessCommandLine(const wchar_t* cmdLine, CommandLine& commandLine) {
-    // The wide masked copy is dropped before the record is written, so the two never hold
-    // memory at the same time.
-    std::string record = "Arguments passed: " + NarrowByTruncation(MaskSerialNumbers(cmdLine));
+bool ProcessCommandLine(const CommandLineWords& words, CommandLine& commandLine) {
+    // The wide copy is dropped before the record is written, so the two never hold memory at
+    // the same time.
+    std::string record = "Arguments passed: " + NarrowByTruncation(words.ShownText());
     record += ".";
     CQmLmCommonHelpers::LogMessage(std::move(record));
-    const bool parsed = commandLine.Parse(cmdLine);
+    const bool parsed = commandLine.Parse(words);
     if (parsed) {
         DebugChannel::WriteClosingLine(kAllCommandsCompleted);
         // Read for the record only: a reboot is the user's decision, nothing here acts on it.
@@ -154,15 +161,15 @@ int DetailedExitCode(std::uint32_t messageId) {
 
 int RunProgram(const wchar_t* cmdLine) {
     platform::InstallLastChanceHandler(CurrentDomain_UnhandledException);
-    BeginRun(cmdLine);
+    const CommandLineWords& words = BeginRun(cmdLine);
     // Asked for on the command line only: scripts rely on 0 and 1 without it.
     bool detailedExitCodes = false;
-    const bool cleanRun = RunInExceptionFunnel([cmdLine, &detailedExitCodes] {
+    const bool cleanRun = RunInExceptionFunnel([cmdLine, &words, &detailedExitCodes] {
         if (cmdLine[0] == L'\0') {
             OpenLicenceManagerApplication();
         } else {
             CommandLine commandLine;
-            ProcessCommandLine(cmdLine, commandLine);
+            ProcessCommandLine(words, commandLine);
             detailedExitCodes = commandLine.IsDetailedExitCodes();
         }
     });
@@ -173,10 +180,12 @@ int RunProgram(const wchar_t* cmdLine) {
     return exitCode;
 }
 
-void BeginRun(const wchar_t* cmdLine) {
+const CommandLineWords& BeginRun(const wchar_t* cmdLine) {
     DebugChannel::BeginRun();
-    SecretScrubber::Hide(HiddenWords(cmdLine));
-    RunEvent::BeginRun(cmdLine);
+    runWords.emplace(cmdLine);
+    SecretScrubber::Hide(runWords->Secrets());
+    RunEvent::BeginRun(*runWords);
+    return *runWords;
 }
 
 bool RunInExceptionFunnel(const std::function<void()>& branch) {
@@ -185,19 +194,22 @@ bool RunInExceptionFunnel(const std::function<void()>& branch) {
         return true;
     } catch (...) {
         const Exception exception = AsException(std::current_exception());
-        RunEvent::Choose(RunEvent::kExceptionStoppedRun, exception.Message());
+        RunEvent::Choose(RunEvent::kExceptionStoppedRun,
+                         SecretScrubber::Scrub(exception.Message()));
         HandleException(exception);
         return false;
     }
 }
 
+// The library's messages come from outside: a serial number may stand in them.
 void HandleException(const Exception& exception) {
-    DebugChannel::WriteClosingLine(FormatText(kExceptionOccurred, exception.Message()));
-    CQmLmCommonHelpers::LogException(platform::NarrowByCodePage(exception.Message().c_str()));
+    const std::wstring message = SecretScrubber::Scrub(exception.Message());
+    DebugChannel::WriteClosingLine(FormatText(kExceptionOccurred, message));
+    CQmLmCommonHelpers::LogException(platform::NarrowByCodePage(message.c_str()));
 }
 
 void CurrentDomain_UnhandledException(std::exception_ptr escaping) {
-    const std::wstring message = AsException(escaping).Message();
+    const std::wstring message = SecretScrubber::Scrub(AsException(escaping).Message());
     DebugChannel::WriteClosingLine(FormatText(kUnhandledException, message));
     RunEvent::Choose(RunEvent::kUnhandledException, message);
     RunEvent::ReportOnce(1);

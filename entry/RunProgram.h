@@ -4,6 +4,7 @@
 #include <functional>
 
 class CommandLine;
+class CommandLineWords;
 class Exception;
 
 // The run that wWinMain drives, kept apart from the Windows entry point so that host tests can
@@ -16,13 +17,16 @@ class Exception;
 // 3 silent mode that opened the wizard.
 int RunProgram(const wchar_t* cmdLine);
 
-// The start of every run: the debug channel's budget, the run's secrets for the scrubber, the
-// run's event. cmdLine must outlive the run.
-void BeginRun(const wchar_t* cmdLine);
+// The start of every run: the run's one reading of cmdLine into words, which it returns and keeps
+// to the process's end, as the last-chance handler's event may show them after the run; the
+// debug channel's budget, the run's secrets for the scrubber, the run's event. cmdLine must
+// outlive the process's last report.
+const CommandLineWords& BeginRun(const wchar_t* cmdLine);
 
-// The argument branch with its processor: the arguments record, commandLine's Parse of cmdLine,
-// the closing line and the run's event. Returns what Parse returned; its exceptions pass through.
-bool ProcessCommandLine(const wchar_t* cmdLine, CommandLine& commandLine);
+// The argument branch with its processor: the arguments record, commandLine's Parse of the
+// words, the closing line and the run's event. Returns what Parse returned; its exceptions pass
+// through.
+bool ProcessCommandLine(const CommandLineWords& words, CommandLine& commandLine);
 
 // What the no-argument branch did.
 enum class LaunchOutcome {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 
-#include "log/SecretScrubber.h"
 #include "platform/DebugOutput.h"
 
 namespace {
@@ -30,14 +29,6 @@ void Offer(const std::wstring& text, std::uint32_t timeoutMilliseconds) {
     }
 }
 
-void WriteScrubbedLine(const std::wstring& line) {
-    if (platform::IsDebuggerPresent()) {
-        platform::WriteDebugLineToDebugger(line);
-    } else if (!stalled) {
-        Offer(line, budgetLeft);
-    }
-}
-
 }  // namespace
 
 namespace DebugChannel {
@@ -48,12 +39,11 @@ void BeginRun() {
     closingOffered = false;
 }
 
-// A line that holds no secret, the common case, goes out without a copy.
 void WriteLine(const std::wstring& text) {
-    if (SecretScrubber::Hides(text)) {
-        WriteScrubbedLine(SecretScrubber::Scrub(text));
-    } else {
-        WriteScrubbedLine(text);
+    if (platform::IsDebuggerPresent()) {
+        platform::WriteDebugLineToDebugger(text);
+    } else if (!stalled) {
+        Offer(text, budgetLeft);
     }
 }
 
@@ -62,8 +52,7 @@ void WriteClosingLine(const std::wstring& text) {
         WriteLine(text);
         return;
     }
-    Offer(SecretScrubber::Scrub(text),
-          (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
+    Offer(text, (stalled ? 0 : budgetLeft.load()) + kClosingAllowanceMilliseconds);
 }
 
 }  // namespace DebugChannel

@@ -17,7 +17,7 @@ inline constexpr std::uint32_t kClosingAllowanceMilliseconds = 1000;
 // Starts a run: the whole budget left, no line refused yet, the closing offer not yet made.
 void BeginRun();
 
-// Writes one line: the text with the run's secrets hidden (SecretScrubber), then CR LF.
+// Writes one line: the text, whose outside words its maker scrubbed (SecretScrubber), then CR LF.
 void WriteLine(const std::wstring& text);
 
 // Writes the line that ends the run. The first of the run is offered to a listener even after

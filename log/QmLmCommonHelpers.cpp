@@ -8,7 +8,6 @@
 #include "log/QmLmCriticalSection.h"
 #include "log/QmLmLogInternals.h"
 #include "log/QmLmLogTurn.h"
-#include "log/SecretScrubber.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -152,11 +151,6 @@ namespace CQmLmCommonHelpers {
 void LogMessage(std::string message) { LogMessage(std::move(message), true); }
 
 void LogMessage(std::string message, bool detailed) {
-    try {
-        SecretScrubber::ScrubNarrow(message);
-    } catch (...) {
-        return;  // a record that cannot be scrubbed is dropped rather than written in the clear
-    }
     LogInternals::WriteRecord(logFilePath, currentProcessName, message, detailed);
 }
 

@@ -10,8 +10,7 @@ namespace CQmLmCommonHelpers {
 inline constexpr wchar_t kLicenceManagerKey[] = L"SOFTWARE\\Quellmark\\License Manager";
 
 // Writes a detailed record: process and thread, the process-name tag, the local time, message.
-// Every message has the run's secrets hidden first (SecretScrubber); one that cannot be scrubbed
-// is dropped.
+// Its maker has scrubbed what of the message came from outside (SecretScrubber).
 void LogMessage(std::string message);
 // With detailed false the record is the message and the line end alone.
 void LogMessage(std::string message, bool detailed);

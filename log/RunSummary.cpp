@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "log/SecretScrubber.h"
-
 namespace {
 
 // Module state, as the log's: one run per process, and the last-chance handler reads it too.
@@ -38,8 +36,6 @@ void NoteErrorLine(std::wstring line) {
     if (errorUnits > keptErrorUnits) {
         return;
     }
-    // Counted as the event shows it, so that what is kept and what is cut agree.
-    line = SecretScrubber::Scrub(line);
     errorUnits += (errorLines.empty() ? 0 : 2) + line.size();
     errorLines.push_back(std::move(line));
 }

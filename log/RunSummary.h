@@ -1,7 +1,8 @@
 #pragma once
 
 // What the run's event reports beyond its outcome, collected where it happens: the request handed
-// to the licensing library, in words, and the "ERROR: " lines, kept scrubbed of the run's secrets.
+// to the licensing library, in words, and the "ERROR: " lines, each made with its outside words
+// already shown masked and scrubbed.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -1,32 +1,35 @@
 #pragma once
 
-// The last guard of the run's secrets, above every output: each log record and each debug line
-// passes through it, and any other text the run hands out (an event's strings) can. It hides the
-// words it was given wherever they stand on their own in a text, in the form that lands in each
-// output: wide on the debug output, narrowed by truncation or by code page in the log.
+// Hides the run's secrets in what came from outside the program: the command line's words and
+// values, the library's messages, paths. The program's own fixed texts never pass through it, so
+// no masked spot in them gives a short secret away; each outside text is scrubbed before it is
+// put into a fixed text.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace SecretScrubber {
 
-// The run's secrets, replacing those of an earlier run: each non-empty word and its invariant
-// lower-case form. Called by the run's driver before the run writes anything.
+// The run's secrets, replacing those of an earlier run. Each non-empty word is hidden in every
+// form it takes on its way out: in any letter case; with its compatibility forms folded, so that
+// a full-width copy is caught before a code page folds it; narrowed by truncation (each UTF-16
+// unit's low 8 bits) and by code page, as the log's records are narrowed; with "\" and """
+// escaped by a backslash, as libraries quote arguments; with each lone surrogate replaced by
+// U+FFFD, as a conversion does. A narrowed form made only of characters that are neither letters
+// nor digits nor the word's own (the default character '?' for what the code page lacks, a blank
+// that a unit truncates to) is not hidden: it tells nothing of the word. Called by the run's
+// driver before the run writes anything.
 void Hide(const std::vector<std::wstring>& words);
 
-// Whether the text holds a hidden word that stands on its own: whether Scrub would change it.
-bool Hides(std::wstring_view text);
-
-// The text with every hidden word that stands on its own (no letter or digit right before or
-// after it) replaced by "********"; a "********" already in the text stays as it is. A word that
-// stood next to another hidden word ("AB-" in "AB-X") stands on its own once that one is masked:
-// the text is scrubbed again until none is left.
+// The text with every hidden word that stands on its own (no letter or digit, as Windows
+// classifies them, right before or after it) replaced by "********". A "********" already in the
+// text stays as it is, unless a hidden word begins with it and goes on. A word that stood next to
+// another hidden word ("AB-" in "AB-X") stands on its own once that one is masked: the text is
+// scrubbed again until none is left.
 std::wstring Scrub(std::wstring_view text);
 
-// The same in place for a narrow text, which is copied only when it holds a hidden word: the
-// hidden words narrowed by truncation (each UTF-16 unit's low 8 bits) and by code page, as the
-// log's records are narrowed. A code-page form that is only the default character '?' for
-// characters the code page lacks is not hidden: it tells nothing of the word.
-void ScrubNarrow(std::string& text);
+// Whether a hidden form holds a blank (one that a narrowing gave it): only then can it span two
+// words of the command line.
+bool HidesAFormWithABlank();
 
 }  // namespace SecretScrubber

@@ -318,7 +318,10 @@ TEST_F(CommandLineTest, SerialNumbersAreMaskedInErrorTexts) {
     RunCases({
         {L"/serialnumber  ABC", false, {NotValid("********"), kCreateClient, kUpdate}},
         {L"/SerialNumber  \"ABC\"", false, {NotValid("********"), kCreateClient, kUpdate}},
-        {L"-serialnumber  /Foo", false, {NotRecognized("********"), kCreateClient, kUpdate}},
+        // After an empty word, which is the (empty) serial number, a flag is read as a flag and
+        // is no secret.
+        {L"-serialnumber  /Foo", false, {NotRecognized("foo"), kCreateClient, kUpdate}},
+        {L"/serialnumber /Foo", true, {kCreateClient, kUpdate}},
         {L"/locale /serialnumber 1234",
          false,
          {BadLocale("/serialnumber"), NotValid("********"), kCreateClient, kUpdate}},
@@ -348,16 +351,22 @@ TEST_F(CommandLineTest, SerialNumbersAreMaskedInErrorTexts) {
          {NotValid("/serialnumber"), NotValid("********"), kCreateClient, kUpdate}},
         // A quoted serial number is read as ever, its first word the serial number and the rest
         // stray, but every word of it up to the closing quote is hidden.
-        // The flag inside the quotes ends the rest of the serial number that the closing quote
-        // would not have ended.
+        // The flag inside the quotes, which the parser reads as a flag, is shown; it ends the rest
+        // of the serial number that the closing quote would not have ended.
         {L"/s /family F /serialnumber \"12 /Foo 34\" 56",
          false,
-         {NotRecognized("********"), NotValid("********"), NotValid("56"), kCreateClient, kUpdate,
+         {NotRecognized("foo"), NotValid("********"), NotValid("56"), kCreateClient, kUpdate,
           kFamily, R"(licensing: ActivateFamilySilently("F", "12", "", "", "", 0))"}},
         {L"/serialnumber '12 /locale 34'", true, {BadLocale("********"), kCreateClient, kUpdate}},
+        // An empty word is no secret, even inside the quotes.
         {L"/serialnumber \"12  34",
          false,
-         {NotValid("********"), NotValid("********"), kCreateClient, kUpdate}},
+         {NotValid(""), NotValid("********"), kCreateClient, kUpdate}},
+        // The value that a flag takes shows its secret part as every other output does.
+        {L"/family /serialnumber:X",
+         true,
+         {kCreateClient, kUpdate, kFamily,
+          R"(licensing: StartLicensingWizard([CheckoutRequest{"/serialnumber:X", 0.0.0.0, 2}], 0))"}},
     });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -147,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   2,
                   0x800003E9,
-                  {kHadErrors, L"/serialnumber ******** ******** ********", L"none",
-                   L"ERROR: \"********\" is not a recognized command line flag.\r\n"
+                  // The parser reads the flag inside the quotes as a flag: it is shown.
+                  {kHadErrors, L"/serialnumber ******** /bogus ********", L"none",
+                   L"ERROR: \"bogus\" is not a recognized command line flag.\r\n"
                    L"ERROR: \"********\" is not a valid command line flag or argument."}},
         EventCase{"MissingClient",
                   nullptr,
@@ -175,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   2,
                   0x800003EA,
-                  {kCompleted, L"/family Pro /serialnumber  ********",
+                  // The empty word is the serial number; /s after it is read as the flag it is.
+                  {kCompleted, L"/family Pro /serialnumber  /s",
                    L"the family \"Pro\" version \"0.0.0\", with the wizard", L"none"}},
         EventCase{"SilentComponentAlwaysOpensTheWizard",
                   nullptr,
@@ -194,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   4,
                   0x400003E8,
-                  {kCompleted, L"/serialnumber ******** ******** ********",
+                  {kCompleted, L"/serialnumber ******** /family ********",
                    L"the family \"********\" version \"0.0.0\", with the wizard", L"none"}},
         EventCase{
             "ExceptionFromTheLibrary",
@@ -425,11 +428,18 @@ std::vector<std::string> TranscriptWithoutEvents() {
 
 TEST_P(EventLogFailureTest, ChangesNothingElseAndCostsAtMostTwoSeconds) {
     const wchar_t cmdLine[] = L"/family Pro /serialnumber 1234 /s /bogus";
+    // One local time for both runs: the records' times must not part them across a second.
+    std::tm local = {};
+    local.tm_year = 126;
+    local.tm_mday = 30;
+    local.tm_mon = 11;
+    fake::Get().localTime = local;
     const int baselineExitCode = RunProgram(cmdLine);
     const std::vector<std::string> baseline = TranscriptWithoutEvents();
     ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
 
     fake::Reset();
+    fake::Get().localTime = local;
     GetParam().arrange(fake::Get());
     const std::uint64_t start = fake::Get().tickCount;
     EXPECT_EQ(RunProgram(cmdLine), baselineExitCode);

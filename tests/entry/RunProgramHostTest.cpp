@@ -19,7 +19,9 @@
 #include "MaskingCases.h"
 #include "NearMissSerialCases.h"
 #include "RunFixture.h"
+#include "SecretOutputChecks.h"
 #include "entry/RunProgram.h"
+#include "platform/CodePage.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -351,10 +353,10 @@ const std::string kCreateClient = "licensing: CreateClient(\"en-US\")";
 const std::string kUpdate = "licensing: UpdateSerialNumbers()";
 
 // The run's event is one more text the run writes.
-void ExpectNoSecretInTheRunsEvent() {
+void ExpectNoSecretInTheRunsEvent(const std::vector<std::wstring>& secrets) {
     ASSERT_EQ(fake::Get().eventLog.reported.size(), 1u);
     for (const std::wstring& text : fake::Get().eventLog.reported[0].strings) {
-        for (const wchar_t* secret : {L"SECRET", L"ABCD", L"EFGH", L"\u0141X"}) {
+        for (const std::wstring& secret : secrets) {
             EXPECT_EQ(text.find(secret), std::wstring::npos) << fake::ToUtf8(text);
         }
     }
@@ -382,11 +384,65 @@ TEST_P(SecretsTest, AreHiddenInEveryRecordAndDebugLine) {
     expected.push_back(kCommandLineHadErrors);
     expected.push_back(kEventHadErrors);
     EXPECT_EQ(RunTranscript(), expected);
-    ExpectNoSecretInTheRunsEvent();
+    ExpectNoSecretInTheRunsEvent(form.secrets);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SecretsTest, ::testing::ValuesIn(testsupport::kNearMissSerialCases),
                          [](const ::testing::TestParamInfo<testsupport::NearMissSerialCase>& form) {
+                             return form.param.name;
+                         });
+
+// The run's outputs as the fakes hold them: the debug lines and the event's strings in UTF-8, the
+// records narrowed by the fake's code page.
+testsupport::RunOutputs Outputs() {
+    testsupport::RunOutputs run;
+    run.debug = fake::Get().Lines(fake::Channel::Debug);
+    for (const std::string& record : fake::Get().Lines(fake::Channel::Log)) {
+        run.records.push_back(RecordMessage(record));
+    }
+    EXPECT_EQ(fake::Get().eventLog.reported.size(), 1u);
+    if (!fake::Get().eventLog.reported.empty()) {
+        for (const std::wstring& string : fake::Get().eventLog.reported[0].strings) {
+            run.event.push_back(fake::ToUtf8(string));
+        }
+    }
+    return run;
+}
+
+const testsupport::OutputForms kFakeForms = {
+    [](const std::wstring& text) { return fake::ToUtf8(text); },
+    [](const std::wstring& text) { return platform::NarrowByCodePage(text.c_str()); },
+    [](const std::wstring& text) { return fake::ToUtf8(text); }};
+
+class SecretAttackTest : public RunTest,
+                         public ::testing::WithParamInterface<testsupport::SecretAttackCase> {};
+
+TEST_P(SecretAttackTest, NoOutputShowsTheSerialNumberAndTheProgramsTextsStandWhole) {
+    const testsupport::SecretAttackCase& attack = GetParam();
+    if (attack.libraryNamesItsArguments) {
+        setenv("QM_LICENSING_FAIL", "ActivateFamilySilently", 1);
+        setenv("QM_LICENSING_FAIL_NAMES_ARGUMENTS", "1", 1);
+    }
+    RunProgram(attack.commandLine);
+    testsupport::ExpectNoSecretShown(attack, Outputs(), kFakeForms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, SecretAttackTest,
+                         ::testing::ValuesIn(testsupport::kSecretAttackCases),
+                         [](const ::testing::TestParamInfo<testsupport::SecretAttackCase>& attack) {
+                             return attack.param.name;
+                         });
+
+class MaskedFormTest : public RunTest,
+                       public ::testing::WithParamInterface<testsupport::MaskedFormCase> {};
+
+TEST_P(MaskedFormTest, EveryOutputShowsTheSameMaskedForm) {
+    RunProgram(GetParam().commandLine);
+    testsupport::ExpectOneMaskedForm(GetParam(), Outputs(), kFakeForms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, MaskedFormTest, ::testing::ValuesIn(testsupport::kMaskedFormCases),
+                         [](const ::testing::TestParamInfo<testsupport::MaskedFormCase>& form) {
                              return form.param.name;
                          });
 
@@ -404,7 +460,7 @@ TEST_F(RunTest, SerialNumberInTheLibrarysExceptionMessageIsHidden) {
                           R"(licensing: ActivateFamilySilently("F", "SECRET", "", "", "", 0))",
                           "debug: " + kExceptionOccurred + message, "log: [Exception]" + message,
                           kEventException}));
-    ExpectNoSecretInTheRunsEvent();
+    ExpectNoSecretInTheRunsEvent({L"SECRET"});
 }
 
 TEST_F(RunTest, ArgumentsRecordKeepsTheLowByteOfEachUnitWhileParseGetsTheWideText) {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "CharacterClasses.h"
 #include "ClosingTexts.h"
 #include "Exception.h"
 #include "FakePlatform.h"
 #include "GrammarModel.h"
 #include "LogRecord.h"
 #include "commandline/CommandLine.h"
-#include "commandline/SerialNumberMasking.h"
+#include "commandline/CommandLineWords.h"
 #include "entry/RunEvent.h"
 #include "entry/RunProgram.h"
 #include "text/Utf8.h"
@@ -71,9 +72,10 @@ std::wstring ToLatin1Units(const std::wstring& text) {
 }
 
 // The forms of the secrets in the log's records: the host fake narrows each UTF-16 unit to its low
-// byte in the arguments record and to Latin-1, with '?' beyond it, in the others. A Latin-1 form
-// that is nothing but the '?' put for units beyond Latin-1 tells nothing of the secret: any other
-// such character reads the same, so it is no form of it.
+// byte in the arguments record and to Latin-1, with '?' beyond it, in the others. A narrowed form
+// of nothing but characters that are no letter or digit and not the form's own (the '?' put for
+// units beyond Latin-1, a blank that U+0620 keeps) tells nothing of the secret: any other such
+// character reads the same, so it is no form of it.
 std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) {
     std::vector<std::wstring> narrowed;
     for (const std::wstring& form : forms) {
@@ -81,15 +83,56 @@ std::vector<std::wstring> NarrowedForms(const std::vector<std::wstring>& forms) 
         for (const wchar_t c : form) {
             truncated += static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF);
         }
-        narrowed.push_back(truncated);
-        const bool allBeyondLatin1 = std::all_of(form.begin(), form.end(), [](wchar_t c) {
-            return static_cast<std::uint32_t>(c) > 0xFF;
-        });
-        if (!allBeyondLatin1) {
-            narrowed.push_back(ToLatin1Units(form));
+        for (const std::wstring& candidate : {truncated, ToLatin1Units(form)}) {
+            const bool tells = std::any_of(candidate.begin(), candidate.end(), [&form](wchar_t c) {
+                return model::IsWordCharacter(c) || form.find(c) != std::wstring::npos;
+            });
+            if (tells) {
+                narrowed.push_back(candidate);
+            }
         }
     }
     return narrowed;
+}
+
+// What of a debug line or a record came from outside: the word a program's text quotes; nothing
+// of a fixed text, which is never scrubbed; all of any other line.
+std::wstring OutsidePart(const std::wstring& line) {
+    std::vector<std::wstring> quoting = model::kQuotingTexts;
+    for (const wchar_t* text : {L"Arguments passed: {0}.", L"[Exception]{0}"}) {
+        quoting.emplace_back(text);
+    }
+    quoting.push_back(text::FromUtf8(testsupport::kExceptionOccurred) + L"{0}");
+    for (const std::wstring& text : quoting) {
+        const size_t placeholder = text.find(L"{0}");
+        const size_t suffix = text.size() - placeholder - 3;
+        if (line.size() >= text.size() - 3 &&
+            line.compare(0, placeholder, text, 0, placeholder) == 0 &&
+            line.compare(line.size() - suffix, suffix, text, placeholder + 3, suffix) == 0) {
+            return line.substr(placeholder, line.size() - placeholder - suffix);
+        }
+    }
+    // The closing lines, also as the event quotes them, without their empty line before.
+    const std::vector<std::string> closing = {
+        testsupport::kAllCommandsCompleted, testsupport::kCommandLineHadErrors,
+        testsupport::kAllCommandsCompleted.substr(1), testsupport::kCommandLineHadErrors.substr(1)};
+    const bool fixed =
+        std::find(model::kFixedTexts.begin(), model::kFixedTexts.end(), line) !=
+            model::kFixedTexts.end() ||
+        std::find(closing.begin(), closing.end(), fake::ToUtf8(line)) != closing.end();
+    return fixed ? std::wstring() : line;
+}
+
+// The arguments record's copy as the model makes it: each word of it scrubbed on its own, as each
+// is shown on its own.
+std::wstring ExpectedCopy(const std::wstring& commandLine, const std::vector<std::wstring>& forms) {
+    std::wstring copy;
+    for (const std::wstring& word : model::Words(model::MaskedCopy(commandLine))) {
+        copy += model::Scrubbed(word, forms) + L" ";
+    }
+    copy.pop_back();
+    // And the whole again, as a narrowed form may span two words.
+    return model::Scrubbed(copy, forms);
 }
 
 // A form that stands alone outside the masks already in the text.
@@ -116,39 +159,36 @@ std::optional<std::wstring> LeakIn(const std::wstring& text,
 // line or a log record (the arguments record and the exception record included). Inside a longer
 // word it is part of that word.
 void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform& platform) {
-    const std::wstring maskedCopy = MaskSerialNumbers(commandLine);
-    const std::wstring expectedCopy = model::MaskedCopy(commandLine);
+    const std::vector<std::wstring> hidden = model::HiddenWords(commandLine);
+    const CommandLineWords words(commandLine);
+    if (words.Secrets() != hidden) {
+        Fail("hidden words differ from the model", fake::ToUtf8(commandLine));
+    }
+    const std::vector<std::wstring> forms = model::HiddenForms(hidden);
+    const std::wstring maskedCopy = words.ShownText();
+    const std::wstring expectedCopy = ExpectedCopy(commandLine, forms);
     if (maskedCopy != expectedCopy) {
         Fail("arguments record differs from the model",
              fake::ToUtf8(maskedCopy) + ", expected " + fake::ToUtf8(expectedCopy));
     }
-    const std::vector<std::wstring> hidden = model::HiddenWords(commandLine);
-    if (HiddenWords(commandLine) != hidden) {
-        Fail("hidden words differ from the model", fake::ToUtf8(commandLine));
-    }
     if (hidden.empty()) {
         return;
     }
-    const std::vector<std::wstring> forms = model::HiddenForms(hidden);
     const std::vector<std::wstring> narrowed = NarrowedForms(forms);
     for (const std::string& line : platform.Lines(fake::Channel::Debug)) {
-        if (const auto leak = LeakIn(text::FromUtf8(line), forms)) {
+        if (const auto leak = LeakIn(OutsidePart(text::FromUtf8(line)), forms)) {
             Fail("hidden word on the debug output", fake::ToUtf8(*leak) + " in " + line);
         }
     }
     for (const std::string& record : platform.Lines(fake::Channel::Log)) {
-        if (const auto leak = LeakIn(FromLatin1(RecordMessage(record)), narrowed)) {
+        if (const auto leak = LeakIn(OutsidePart(FromLatin1(RecordMessage(record))), narrowed)) {
             Fail("hidden word in a log record", record);
         }
     }
 }
 
-// Each ERROR line has its record right before it: the model's line, narrowed and scrubbed on
-// its own, with the narrowed forms of the secrets.
-void CheckErrorsLoggedFirst(const std::wstring& commandLine, const model::Outcome& expected,
-                            const fake::Platform& platform) {
-    const std::vector<std::wstring> narrowed =
-        NarrowedForms(model::HiddenForms(model::HiddenWords(commandLine)));
+// Each ERROR line has its record right before it: the model's line, narrowed.
+void CheckErrorsLoggedFirst(const model::Outcome& expected, const fake::Platform& platform) {
     const std::vector<fake::Event>& events = platform.events;
     size_t errors = 0;
     for (size_t i = 0; i < events.size(); ++i) {
@@ -163,7 +203,7 @@ void CheckErrorsLoggedFirst(const std::wstring& commandLine, const model::Outcom
             Fail("ERROR line the model does not write", event.text);
         }
         if (FromLatin1(RecordMessage(events[i - 1].text)) !=
-            model::Scrubbed(ToLatin1Units(expected.errorLines[errors++]), narrowed)) {
+            ToLatin1Units(expected.errorLines[errors++])) {
             Fail("log record differs from its ERROR line", events[i - 1].text);
         }
     }
@@ -180,7 +220,7 @@ void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& pl
         Fail("the event has not seven strings", std::to_string(strings.size()));
     }
     const std::vector<std::wstring> forms = model::HiddenForms(model::HiddenWords(commandLine));
-    if (strings[1] != model::Scrubbed(model::MaskedCopy(commandLine), forms)) {
+    if (strings[1] != (commandLine.empty() ? L"none" : ExpectedCopy(commandLine, forms))) {
         Fail("the event's command line differs from the arguments record",
              fake::ToUtf8(strings[1]));
     }
@@ -203,19 +243,30 @@ void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& pl
     if (!errorsAsShown || strings[3].size() > 8000) {
         Fail("the event's errors differ from the ERROR lines", fake::ToUtf8(strings[3]));
     }
-    // The exit code and the process id (strings 5 and 6) are the program's own numbers, as the
-    // process field of a record is. The CR LF between the errors is the program's own too: a
-    // serial number that is a CR stands alone there, and says nothing.
-    std::vector<std::wstring> texts = {strings[0], strings[1], strings[2], strings[6]};
-    for (size_t begin = 0;;) {
-        const size_t end = std::min(strings[3].find(L"\r\n", begin), strings[3].size());
-        texts.push_back(strings[3].substr(begin, end - begin));
-        if (end == strings[3].size()) {
+    // What came from outside: the outcome's, the command line, the request's quoted values, the
+    // error lines' quoted words and the path. The exit code and the process id (strings 5 and 6)
+    // are the program's own numbers, as the process field of a record is. The CR LF between the
+    // errors is the program's own too: a serial number that is a CR stands alone there.
+    std::vector<std::wstring> outside = {OutsidePart(strings[0]), strings[1], strings[6]};
+    for (size_t open = strings[2].find(L'"'); open != std::wstring::npos;
+         open = strings[2].find(L'"', open + 1)) {
+        const size_t close = strings[2].find(L'"', open + 1);
+        const std::wstring quoted = strings[2].substr(open + 1, close - std::min(close, open + 1));
+        // A family's version is the program's own text.
+        if (strings[2].compare(0, 11, L"the family ") != 0 || quoted != L"0.0.0") {
+            outside.push_back(quoted);
+        }
+        open = close;
+        if (close == std::wstring::npos) {
             break;
         }
+    }
+    for (size_t begin = 0; begin <= strings[3].size();) {
+        const size_t end = std::min(strings[3].find(L"\r\n", begin), strings[3].size());
+        outside.push_back(OutsidePart(strings[3].substr(begin, end - begin)));
         begin = end + 2;
     }
-    for (const std::wstring& text : texts) {
+    for (const std::wstring& text : outside) {
         if (const auto leak = LeakIn(text, forms)) {
             Fail("hidden word in the event", fake::ToUtf8(*leak) + " in " + fake::ToUtf8(text));
         }
@@ -286,21 +337,22 @@ void CheckAgainstModel(const model::Outcome& expected, const fake::Platform& pla
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::wstring commandLine =
         text::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
-    // The command line is zero-terminated: a zero unit ends it.
-    commandLine = commandLine.substr(0, commandLine.find(L'\0'));
+    // The command line is zero-terminated: a zero unit ends it. Its characters are those whose
+    // class the model knows.
+    commandLine = model::InTable(commandLine.substr(0, commandLine.find(L'\0')));
     if (commandLine.empty()) {
         return 0;
     }
     fake::Reset();
     // The argument branch as the run's driver runs it, in its exception funnel; the exception is
     // kept on its way there.
-    BeginRun(commandLine.c_str());
+    const CommandLineWords& words = BeginRun(commandLine.c_str());
     CommandLine processor;
     std::optional<Exception> thrown;
     bool success = false;
     const bool cleanRun = RunInExceptionFunnel([&] {
         try {
-            success = ProcessCommandLine(commandLine.c_str(), processor);
+            success = ProcessCommandLine(words, processor);
         } catch (const Exception& exception) {
             thrown = exception;
             throw;
@@ -328,7 +380,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (!thrown) {
         CheckDispatch(fake::Get());
     }
-    CheckErrorsLoggedFirst(commandLine, expected, fake::Get());
+    CheckErrorsLoggedFirst(expected, fake::Get());
     // The library's message may name a hidden word (a version text): reported as the funnel
     // reports it, it must not show it.
     CheckNoSecretInClear(commandLine, fake::Get());

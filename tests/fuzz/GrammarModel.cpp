@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <map>
 
+#include "CharacterClasses.h"
 #include "Exception.h"
 #include "FakePlatform.h"
+#include "platform/CharacterTypes.h"
+#include "platform/CodePage.h"
 #include "platform/Culture.h"
 #include "platform/Licensing.h"
 
@@ -142,11 +145,6 @@ std::optional<std::int64_t> Decimal(const std::wstring& text) {
     return number;
 }
 
-bool IsControl(wchar_t c) {
-    const auto unit = static_cast<std::uint32_t>(c);
-    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
-}
-
 size_t LeadingQuotes(const std::wstring& word) {
     size_t count = 0;
     while (count < word.size() && (word[count] == L'"' || word[count] == L'\'')) {
@@ -159,6 +157,17 @@ size_t LeadingQuotes(const std::wstring& word) {
 bool IsSerialNumberFlag(const std::wstring& word) {
     const std::wstring bare = ValueText(word);
     return IsFlagWord(bare) && FlagName(bare) == L"serialnumber";
+}
+
+// In a word that begins with the serial-number flag (in quotes or not) and goes on with a
+// separator, anything but a letter or a digit, and then something more: where that something
+// begins. npos for any other word.
+size_t ValueInFlagWord(const std::wstring& word) {
+    const size_t separator = LeadingQuotes(word) + 13;
+    return separator + 1 < word.size() && IsSerialNumberFlag(word.substr(0, separator)) &&
+                   !IsWordCharacter(word[separator])
+               ? separator + 1
+               : std::wstring::npos;
 }
 
 bool MeansTrue(const std::wstring& value) {
@@ -244,7 +253,7 @@ private:
                 break;
             case Slot::Server:
                 m_outcome.serverNames[i] = true;
-                AddServer(value);
+                AddServer(i, value);
                 // Only a comma at the end goes on with the list, whatever the next word is.
                 if (!value.empty() && value.back() == L',') {
                     m_wanted = Slot::Server;
@@ -285,10 +294,11 @@ private:
         }
     }
 
-    void AddServer(const std::wstring& value) {
+    void AddServer(size_t i, const std::wstring& value) {
         const std::wstring name = ServerName(value);
         Call("TryAddToServerList(" + Quote(name) + ")");
-        Debug(Fill(ServerTaken(name) ? kServerAdded : kServerRefused, name));
+        Debug(Fill(ServerTaken(name) ? kServerAdded : kServerRefused,
+                   Quoted(i, name, LeadingQuotes(m_words[i]))));
     }
 
     void Dispatch() {
@@ -340,22 +350,23 @@ private:
     }
 
     // The processed form begins at offset in its word; the mask takes the place of what of it
-    // lies in the word's masked part.
+    // lies in the word's masked part, and the rest is scrubbed: it came from outside.
     std::wstring Quoted(size_t i, const std::wstring& processed, size_t offset) const {
         if (m_masked[i] == std::wstring::npos) {
-            return processed;
+            return Scrubbed(processed, m_forms);
         }
         const size_t kept =
             m_masked[i] <= offset ? 0 : std::min(m_masked[i] - offset, processed.size());
-        return processed.substr(0, kept) + kMask;
+        return Scrubbed(processed.substr(0, kept), m_forms) + kMask;
     }
 
     void Error(const std::wstring& text, const std::wstring& word) {
         m_outcome.errorLines.push_back(Fill(text, word));
         Debug(m_outcome.errorLines.back());
     }
+    // The program's own texts are never scrubbed; what they quote was.
     void Debug(const std::wstring& line) {
-        m_outcome.events.push_back("debug: " + fake::ToUtf8(Scrubbed(line, m_forms)));
+        m_outcome.events.push_back("debug: " + fake::ToUtf8(line));
     }
     void Call(const std::string& line) { m_outcome.events.push_back("licensing: " + line); }
 
@@ -414,8 +425,11 @@ std::wstring ServerName(const std::wstring& value) {
 
 std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words) {
     std::vector<size_t> masked(words.size(), std::wstring::npos);
-    const auto mask = [&masked](size_t word, size_t from) {
-        masked[word] = std::min(masked[word], from);
+    // An empty word is no secret, nor a flag word the parser reads as a flag.
+    const auto mask = [&masked, &words](size_t word, size_t from) {
+        if (!words[word].empty() && !(from == 0 && IsFlagWord(words[word]))) {
+            masked[word] = std::min(masked[word], from);
+        }
     };
     // The rest of a serial number: the words after it, up to the next one that is a flag.
     const auto maskTheRest = [&](size_t after) {
@@ -425,14 +439,11 @@ std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words) {
     };
     for (size_t flag = 0; flag < words.size(); ++flag) {
         const std::wstring& word = words[flag];
-        const size_t separator = LeadingQuotes(word) + 13;
-        if (separator < word.size() - 1 && IsSerialNumberFlag(word.substr(0, separator)) &&
-            (word[separator] == L':' || word[separator] == L'=' || IsControl(word[separator]))) {
-            mask(flag, separator + 1);
-            maskTheRest(flag);
-            continue;
-        }
         if (!IsSerialNumberFlag(word)) {
+            if (const size_t value = ValueInFlagWord(word); value != std::wstring::npos) {
+                mask(flag, value);
+                maskTheRest(flag);
+            }
             continue;
         }
         size_t first = flag + 1;
@@ -440,6 +451,13 @@ std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words) {
             ++first;
         }
         if (first == words.size()) {
+            continue;
+        }
+        // Right after the flag a flag word is the serial number; after an empty word, which the
+        // parser took as the serial number, it is read as a flag.
+        if (first == flag + 1 && IsFlagWord(words[first])) {
+            masked[first] = 0;
+        } else if (IsFlagWord(words[first])) {
             continue;
         }
         mask(first, 0);
@@ -490,42 +508,136 @@ std::wstring MaskedCopy(const std::wstring& text) {
 }
 
 bool StandsAlone(const std::wstring& text, size_t begin, size_t length) {
-    const auto wordCharacter = [](wchar_t c) {
-        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
-               static_cast<std::uint32_t>(c) >= 0x80;
+    // A neighbour ends the word when it is no letter or digit in one of the forms the outputs
+    // give it: wide, its low byte, or its code-page form.
+    const auto endsAWord = [](wchar_t c) {
+        if (!IsWordCharacter(c)) {
+            return true;
+        }
+        if (!IsWordCharacter(static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF))) {
+            return true;
+        }
+        try {
+            const std::wstring unit(1, c);
+            const std::wstring back =
+                platform::WidenFromAnsiCodePage(platform::NarrowByCodePage(unit.c_str()).c_str());
+            return back.size() != 1 || !IsWordCharacter(back[0]);
+        } catch (const Exception&) {
+            return true;
+        }
     };
-    return (begin == 0 || !wordCharacter(text[begin - 1])) &&
-           (begin + length == text.size() || !wordCharacter(text[begin + length]));
+    return (begin == 0 || endsAWord(text[begin - 1])) &&
+           (begin + length == text.size() || endsAWord(text[begin + length]));
 }
 
 std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden) {
     std::vector<std::wstring> forms;
     for (const std::wstring& word : hidden) {
-        forms.push_back(word);
-        forms.push_back(platform::ToLowerInvariant(word));
+        // A lone surrogate as a conversion replaces it.
+        std::wstring replaced;
+        for (size_t i = 0; i < word.size(); ++i) {
+            const auto unit = static_cast<std::uint32_t>(word[i]);
+            const auto next = i + 1 < word.size() ? static_cast<std::uint32_t>(word[i + 1]) : 0;
+            if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                replaced += word.substr(i++, 2);
+            } else {
+                replaced += unit >= 0xD800 && unit <= 0xDFFF ? L'\uFFFD' : word[i];
+            }
+        }
+        for (const std::wstring& form : {word, replaced}) {
+            forms.push_back(form);
+            forms.push_back(platform::ToLowerInvariant(form));
+            // Escaped as a library quotes an argument.
+            std::wstring escaped;
+            for (const wchar_t c : form) {
+                escaped +=
+                    (c == L'\\' || c == L'"') ? std::wstring(1, L'\\') + c : std::wstring(1, c);
+            }
+            forms.push_back(escaped);
+        }
+        // Narrowed, as it stands and lower-cased: by truncation, and by the host fake's Latin-1
+        // code page. A narrowed form of nothing but characters that are no letter, no digit and
+        // not the word's own tells nothing of it.
+        for (const std::wstring& cased : {word, platform::ToLowerInvariant(word)}) {
+            std::wstring truncated;
+            std::wstring latin1;
+            for (const wchar_t c : cased) {
+                truncated += static_cast<wchar_t>(static_cast<std::uint32_t>(c) & 0xFF);
+                latin1 += static_cast<std::uint32_t>(c) <= 0xFF ? c : L'?';
+            }
+            for (const std::wstring& narrowed : {truncated, latin1}) {
+                const bool tells =
+                    std::any_of(narrowed.begin(), narrowed.end(), [&word](wchar_t c) {
+                        return IsWordCharacter(c) || word.find(c) != std::wstring::npos;
+                    });
+                if (tells) {
+                    forms.push_back(narrowed);
+                }
+            }
+        }
     }
     return forms;
 }
 
 namespace {
 
+// Texts compare in every letter case and with compatibility forms folded, unit by unit. A space
+// of any width stays itself: folded to the blank, it would match every blank between words.
+wchar_t Compared(wchar_t c) {
+    std::wstring unit = platform::ToLowerInvariant(std::wstring(1, c));
+    if (unit.size() != 1) {
+        return c;
+    }
+    const std::wstring folded = platform::FoldCompatibility(unit);
+    return folded.size() == 1 &&
+                   ClassOf(static_cast<std::uint32_t>(folded[0])) != CharacterClass::Space
+               ? folded[0]
+               : unit[0];
+}
+
+// A unit as the log's narrowings show it: by its low byte, or by its Latin-1 form (the fake's
+// code page), '?' beyond it.
+wchar_t AsItStands(wchar_t c) { return c; }
+wchar_t Truncated(wchar_t c) {
+    const auto unit = static_cast<std::uint32_t>(c);
+    return unit < 0x80 ? c : static_cast<wchar_t>(unit & 0xFF);
+}
+wchar_t Latin1(wchar_t c) { return static_cast<std::uint32_t>(c) <= 0xFF ? c : L'?'; }
+
+// The form at at, as the text stands or as one of the narrowings shows it.
+bool SameWhenCompared(const std::wstring& text, size_t at, const std::wstring& form) {
+    if (at + form.size() > text.size()) {
+        return false;
+    }
+    for (wchar_t (*seen)(wchar_t) : {&AsItStands, &Truncated, &Latin1}) {
+        bool same = true;
+        for (size_t i = 0; i < form.size() && same; ++i) {
+            same = Compared(seen(text[at + i])) == Compared(form[i]);
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::wstring ScrubbedOnce(const std::wstring& text, const std::vector<std::wstring>& forms) {
     std::wstring scrubbed;
     size_t i = 0;
     while (i < text.size()) {
-        if (text.compare(i, 8, kMask) == 0) {
-            scrubbed += kMask;
-            i += 8;
-            continue;
-        }
-        size_t longest = 0;
+        // A mask already there stays, unless a longer form begins with it.
+        const bool mask = text.compare(i, 8, kMask) == 0;
+        size_t longest = mask ? 8 : 0;
         for (const std::wstring& form : forms) {
-            if (form.size() > longest && text.compare(i, form.size(), form) == 0 &&
+            if (form.size() > longest && SameWhenCompared(text, i, form) &&
                 StandsAlone(text, i, form.size())) {
                 longest = form.size();
             }
         }
-        if (longest == 0) {
+        if (mask && longest == 8) {
+            scrubbed += kMask;
+            i += 8;
+        } else if (longest == 0) {
             scrubbed += text[i++];
         } else {
             scrubbed += kMask;

@@ -34,7 +34,8 @@ std::wstring ServerName(const std::wstring& value);
 // For each word, where its masked part begins (0: all of it; npos: nothing): the first non-empty
 // word after each serial-number flag word (in quotes or not) and, when it opens a double quote or
 // an apostrophe, the words after it up to the one that closes the quote; in a word that begins
-// with the flag name and then ':', '=' or a control character, what follows that character; and
+// with the flag name and then a separator (anything but a letter or a digit), what follows the
+// separator; and
 // after a serial number, the words up to the next flag word.
 std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words);
 // The masked parts without their quotes, none empty, each once.
@@ -42,7 +43,7 @@ std::vector<std::wstring> HiddenWords(const std::wstring& text);
 // The text of the arguments record before narrowing: the words, masked parts as kMask, joined by
 // single blanks.
 std::wstring MaskedCopy(const std::wstring& text);
-// Whether the length units at begin have no letter, digit or non-ASCII unit on either side.
+// Whether the length units at begin have no letter or digit on either side, in any form.
 bool StandsAlone(const std::wstring& text, size_t begin, size_t length);
 // The hidden words and their invariant lower-case forms.
 std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden);
