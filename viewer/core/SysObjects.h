@@ -10,11 +10,9 @@ namespace sys {
 
 using Handle = void*;
 
-// The Win32 error codes that the listener tells apart, and the one that the fake fails a wait
-// with; checked against windows.h in win32/.
-constexpr std::uint32_t kErrorAccessDenied = 5;       // ERROR_ACCESS_DENIED
-constexpr std::uint32_t kErrorInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
-constexpr std::uint32_t kErrorAlreadyExists = 183;    // ERROR_ALREADY_EXISTS
+// The Win32 error codes that the listener tells apart; checked against windows.h in win32/.
+constexpr std::uint32_t kErrorAccessDenied = 5;     // ERROR_ACCESS_DENIED
+constexpr std::uint32_t kErrorAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
 
 constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;  // WAIT_FAILED
 

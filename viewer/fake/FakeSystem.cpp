@@ -12,6 +12,11 @@
 #include "SysTime.h"
 #include "platform/DebugOutputProtocol.h"
 
+struct sys::DirectoryWatch {
+    std::wstring directory;
+    bool changed = false;
+};
+
 namespace {
 
 struct Object {
@@ -28,12 +33,17 @@ struct Process {
     bool ended = false;
 };
 
-// Each file is created at another moment: Windows' tunnelling of creation times (a file made
-// under a name just taken away inheriting its time) is not played.
 struct File {
     std::uint64_t index = 0;
-    std::uint64_t created = 0;
+    std::uint64_t created = 0;  // FILETIME
     std::string bytes;
+    bool deletePending = false;  // deleted, its name kept until its last handle closes
+};
+
+// A name that lost its file, and when: what tunnelling gives a file made under it soon after.
+struct Freed {
+    std::uint64_t created = 0;
+    std::uint64_t at = 0;  // the fake's clock, in ms
 };
 
 struct Writer {
@@ -60,6 +70,10 @@ struct System {
     std::map<std::uint32_t, std::weak_ptr<Process>> processes;
     std::deque<Writer> writers;
     std::map<std::wstring, std::shared_ptr<File>> files;
+    std::map<std::wstring, Freed> freed;
+    std::set<std::wstring> removedDirectories;  // each with its closing backslash
+    std::set<sys::DirectoryWatch*> watches;
+    std::uint64_t clock = 0;  // ms since Reset
     std::uint64_t capacity = std::uint64_t{1} << 40;  // of the volume, the files included
     std::uint64_t nextFileIndex = 1;
     std::map<std::uintptr_t, Entry> handles;
@@ -79,6 +93,10 @@ System& The() {
 }
 
 constexpr std::uintptr_t kStandardOutput = 0x10;
+
+// The errors only the fake gives: a wait that nothing would end, a file in a removed directory.
+constexpr std::uint32_t kErrorInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
+constexpr std::uint32_t kErrorPathNotFound = 3;       // ERROR_PATH_NOT_FOUND
 
 std::string Narrow(const std::wstring& text) {
     std::string narrow;
@@ -212,6 +230,63 @@ bool AppendWhatFits(File& file, const char* data, std::uint32_t size, std::uint3
     return written == size;
 }
 
+// Windows keeps a file's creation time for a file made under its name within 15 s of it
+// losing that name (tunnelling, the default of 15 s).
+constexpr std::uint64_t kTunnellingMs = 15000;
+
+std::wstring DirectoryOf(const std::wstring& path) {
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
+}
+
+void NameChanged(const std::wstring& path) {
+    for (sys::DirectoryWatch* watch : The().watches) {
+        if (watch->directory == DirectoryOf(path)) {
+            watch->changed = true;
+        }
+    }
+}
+
+// The name no longer leads to its file.
+void Unname(const std::wstring& path) {
+    const auto file = The().files.find(path);
+    if (file == The().files.end()) {
+        return;
+    }
+    The().freed[path] = Freed{file->second->created, The().clock};
+    The().files.erase(file);
+    NameChanged(path);
+}
+
+std::shared_ptr<File> MakeFile(const std::wstring& path, const std::string& bytes) {
+    Unname(path);
+    auto file = std::make_shared<File>();
+    file->index = The().nextFileIndex++;
+    file->created = 0x01DB5A0000000000 + The().clock * 10000;
+    const auto freed = The().freed.find(path);
+    if (freed != The().freed.end() && The().clock - freed->second.at <= kTunnellingMs) {
+        file->created = freed->second.created;
+    }
+    file->bytes = bytes;
+    The().files[path] = file;
+    NameChanged(path);
+    return file;
+}
+
+bool Movable(const std::wstring& from) {
+    const auto file = The().files.find(from);
+    return file != The().files.end() && !file->second->deletePending &&
+           The().removedDirectories.count(DirectoryOf(from)) == 0;
+}
+
+void Move(const std::wstring& from, const std::wstring& to) {
+    const std::shared_ptr<File> moved = The().files.at(from);
+    Unname(from);
+    Unname(to);
+    The().files[to] = moved;
+    NameChanged(to);
+}
+
 }  // namespace
 
 namespace fakesys {
@@ -278,26 +353,63 @@ std::string Content(const std::wstring& path) {
 }
 
 void Delete(const std::wstring& path) {
-    The().files.erase(path);
+    Unname(path);
     Record("deleted " + Narrow(path));
 }
 
+void DeleteLeavingItPending(const std::wstring& path) {
+    const auto file = The().files.find(path);
+    if (file == The().files.end()) {
+        return;
+    }
+    const bool held = std::any_of(The().handles.begin(), The().handles.end(),
+                                  [&](const auto& handle) { return handle.second.file == file->second; });
+    if (held) {
+        file->second->deletePending = true;
+    } else {
+        Unname(path);
+    }
+    Record("deleted " + Narrow(path) + (held ? ", pending" : ""));
+}
+
 void Rename(const std::wstring& from, const std::wstring& to) {
-    const auto file = The().files.find(from);
-    if (file != The().files.end()) {
-        The().files[to] = file->second;
-        The().files.erase(from);
+    if (Movable(from)) {
+        Move(from, to);
     }
     Record("renamed " + Narrow(from) + " to " + Narrow(to));
 }
 
 void Put(const std::wstring& path, const std::string& bytes) {
-    auto file = std::make_shared<File>();
-    file->index = The().nextFileIndex++;
-    file->created = 0x01DB5A0000000000 + file->index;
-    file->bytes = bytes;
-    The().files[path] = file;
+    MakeFile(path, bytes);
     Record("put " + Narrow(path));
+}
+
+bool RemoveDirectory(const std::wstring& directory) {
+    for (const auto& named : The().files) {
+        if (DirectoryOf(named.first) == directory) {
+            return false;  // ERROR_DIR_NOT_EMPTY
+        }
+    }
+    The().removedDirectories.insert(directory);
+    for (sys::DirectoryWatch* watch : The().watches) {
+        if (watch->directory == directory) {
+            watch->changed = true;
+        }
+    }
+    Record("removed " + Narrow(directory));
+    return true;
+}
+
+void MakeDirectory(const std::wstring& directory) {
+    The().removedDirectories.erase(directory);
+    Record("made " + Narrow(directory));
+}
+
+void LetTimePass(std::uint64_t milliseconds) { The().clock += milliseconds; }
+
+std::uint64_t CreationTime(const std::wstring& path) {
+    const auto file = The().files.find(path);
+    return file == The().files.end() ? 0 : file->second->created;
 }
 
 size_t FileHandles() {
@@ -377,7 +489,7 @@ std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error) {
         Signal(The().idleEvent);
     }
     // Nothing would ever wake this wait: a test that forgot to end it.
-    error = kErrorInvalidParameter;
+    error = ::kErrorInvalidParameter;
     return kWaitFailed;
 }
 
@@ -385,7 +497,23 @@ void Close(Handle handle) {
     if (reinterpret_cast<std::uintptr_t>(handle) == kStandardOutput) {
         return;
     }
-    The().handles.erase(reinterpret_cast<std::uintptr_t>(handle));
+    const auto closed = The().handles.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (closed == The().handles.end()) {
+        return;
+    }
+    const std::shared_ptr<File> file = closed->second.file;
+    The().handles.erase(closed);
+    // The last handle of a file whose delete is pending: now its name goes.
+    if (file != nullptr && file->deletePending &&
+        std::none_of(The().handles.begin(), The().handles.end(),
+                     [&](const auto& other) { return other.second.file == file; })) {
+        for (const auto& named : The().files) {
+            if (named.second == file) {
+                Unname(named.first);
+                break;
+            }
+        }
+    }
 }
 
 bool SessionOfThisProcess(std::uint32_t& session) {
@@ -428,11 +556,18 @@ bool HasEnded(Handle process) {
 }
 
 Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error) {
-    std::shared_ptr<File>& file = The().files[path];
+    if (The().removedDirectories.count(DirectoryOf(path)) != 0) {
+        error = ::kErrorPathNotFound;
+        return nullptr;
+    }
+    const auto named = The().files.find(path);
+    if (named != The().files.end() && named->second->deletePending) {
+        error = kErrorAccessDenied;
+        return nullptr;
+    }
+    std::shared_ptr<File> file = named == The().files.end() ? nullptr : named->second;
     if (file == nullptr) {
-        file = std::make_shared<File>();
-        file->index = The().nextFileIndex++;
-        file->created = 0x01DB5A0000000000 + file->index;
+        file = MakeFile(path, "");
         Record("created " + Narrow(path));
     }
     error = 0;
@@ -441,7 +576,9 @@ Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error) {
 
 Handle OpenFileToIdentify(const std::wstring& path) {
     const auto file = The().files.find(path);
-    return file == The().files.end() ? nullptr : NewHandle(Entry{nullptr, nullptr, file->second});
+    return file == The().files.end() || file->second->deletePending
+               ? nullptr
+               : NewHandle(Entry{nullptr, nullptr, file->second});
 }
 
 bool IdentifyFile(Handle file, FileIdentity& identity) {
@@ -451,8 +588,28 @@ bool IdentifyFile(Handle file, FileIdentity& identity) {
     }
     identity.volume = 0x1234ABCD;
     identity.index = entry->file->index;
-    identity.created = entry->file->created;
     return true;
+}
+
+bool NamesAFile(const std::wstring& path) {
+    const auto file = The().files.find(path);
+    return file != The().files.end() && !file->second->deletePending;
+}
+
+Watch WatchNames(const std::wstring& directory) {
+    if (The().removedDirectories.count(directory) != 0) {
+        return nullptr;
+    }
+    auto* watch = new DirectoryWatch{directory, false};
+    The().watches.insert(watch);
+    return watch;
+}
+
+bool NamesChanged(Watch watch) { return watch->changed; }
+
+void StopWatching(Watch watch) {
+    The().watches.erase(watch);
+    delete watch;
 }
 
 bool SizeOfFile(Handle file, std::uint64_t& size) {
@@ -461,16 +618,6 @@ bool SizeOfFile(Handle file, std::uint64_t& size) {
         return false;
     }
     size = entry->file->bytes.size();
-    return true;
-}
-
-bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created) {
-    const auto file = The().files.find(path);
-    if (file == The().files.end()) {
-        return false;
-    }
-    size = file->second->bytes.size();
-    created = file->second->created;
     return true;
 }
 
@@ -493,13 +640,10 @@ bool TruncateFile(Handle file, std::uint64_t size) {
 }
 
 bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
-    const auto file = The().files.find(from);
-    if (file == The().files.end()) {
+    if (!Movable(from)) {
         return false;
     }
-    const std::shared_ptr<File> moved = file->second;
-    The().files.erase(file);
-    The().files[to] = moved;
+    Move(from, to);
     Record("moved " + Narrow(from) + " to " + Narrow(to));
     return true;
 }

@@ -45,12 +45,22 @@ void AddWriter(std::uint32_t id, const std::wstring& imagePath, std::vector<std:
 // The free bytes of the volume that every file lies on.
 void SetFreeSpace(std::uint64_t bytes);
 std::string Content(const std::wstring& path);  // empty when the path names no file
-// Another program deletes the name (the file lives on while a handle holds it, as under Wine and
-// with the newer Windows' delete), or renames it.
+// Another program deletes the name at once (the file lives on while a handle holds it, as with
+// the newer Windows' delete and a file removed beside Wine), or renames it.
 void Delete(const std::wstring& path);
 void Rename(const std::wstring& from, const std::wstring& to);
-// Another program makes a new file of these bytes under the name, replacing what it named.
+// DeleteFileW as the older Windows do it: while a handle holds the file, its name stays, delete
+// pending, and cannot be opened, looked at or made anew; the last close takes the name away.
+void DeleteLeavingItPending(const std::wstring& path);
+// Another program makes a new file of these bytes under the name, replacing what it named. A file
+// made (so also by the viewer) under a name that lost its file at most 15 s before on the fake's
+// clock takes that file's creation time, as Windows' tunnelling gives it.
 void Put(const std::wstring& path, const std::string& bytes);
+std::uint64_t CreationTime(const std::wstring& path);  // FILETIME; 0 when it names no file
+// RemoveDirectoryW of C:\Logs\ (the closing backslash included): false while a name is in
+// it. Until it is made again, nothing can be opened or watched in it.
+bool RemoveDirectory(const std::wstring& directory);
+void MakeDirectory(const std::wstring& directory);
 // How many handles are open to files.
 size_t FileHandles();
 
@@ -61,6 +71,10 @@ void StandardOutputToFile();
 void StandardOutputReaderGone();
 // What was written to it.
 std::string StandardOutputText();
+
+// --- Time ---
+// The fake's clock moves only when a test says so.
+void LetTimePass(std::uint64_t milliseconds);
 
 // --- All ---
 // "SetEvent DBWIN_BUFFER_READY", "OpenProcess 7", "writes 7: text", "ends 7", ...

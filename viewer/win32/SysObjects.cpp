@@ -3,7 +3,6 @@
 #include <windows.h>
 
 static_assert(sys::kErrorAccessDenied == ERROR_ACCESS_DENIED);
-static_assert(sys::kErrorInvalidParameter == ERROR_INVALID_PARAMETER);
 static_assert(sys::kErrorAlreadyExists == ERROR_ALREADY_EXISTS);
 static_assert(sys::kWaitFailed == WAIT_FAILED);
 static_assert(WAIT_OBJECT_0 == 0);
