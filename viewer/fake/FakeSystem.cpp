@@ -73,7 +73,7 @@ struct System {
     std::map<std::wstring, Freed> freed;
     std::set<std::wstring> removedDirectories;  // each with its closing backslash
     std::set<sys::DirectoryWatch*> watches;
-    std::uint64_t clock = 0;  // ms since Reset
+    std::uint64_t clock = 0;                          // ms since Reset
     std::uint64_t capacity = std::uint64_t{1} << 40;  // of the volume, the files included
     std::uint64_t nextFileIndex = 1;
     std::map<std::uintptr_t, Entry> handles;
@@ -362,8 +362,9 @@ void DeleteLeavingItPending(const std::wstring& path) {
     if (file == The().files.end()) {
         return;
     }
-    const bool held = std::any_of(The().handles.begin(), The().handles.end(),
-                                  [&](const auto& handle) { return handle.second.file == file->second; });
+    const bool held =
+        std::any_of(The().handles.begin(), The().handles.end(),
+                    [&](const auto& handle) { return handle.second.file == file->second; });
     if (held) {
         file->second->deletePending = true;
     } else {
@@ -575,6 +576,7 @@ Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error) {
 }
 
 Handle OpenFileToIdentify(const std::wstring& path) {
+    Record("identifies " + Narrow(path));
     const auto file = The().files.find(path);
     return file == The().files.end() || file->second->deletePending
                ? nullptr
