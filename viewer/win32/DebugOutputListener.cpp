@@ -12,11 +12,10 @@
 #include "DeliveryWriter.h"
 #include "LineSink.h"
 #include "TakeMessages.h"
+#include "ViewerCommand.h"
 #include "ViewerOutput.h"
 
 namespace {
-
-constexpr int kRefused = 2;
 
 HANDLE s_stop = nullptr;
 
@@ -54,14 +53,14 @@ int ListenToDebugOutput(const ListenOptions& options) {
     }
     if (sink == nullptr) {
         fwprintf(stderr, L"QMDebugView: %ls\n", problem.c_str());
-        return kRefused;
+        return kRefusedExitCode;
     }
     const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (stop == nullptr) {
         const DWORD error = GetLastError();
         fwprintf(stderr, L"QMDebugView: cannot listen: %ls (error %lu)\n",
                  SystemMessage(error).c_str(), error);
-        return kRefused;
+        return kRefusedExitCode;
     }
     s_stop = stop;
     SetConsoleCtrlHandler(StopOnCtrlC, TRUE);
@@ -88,5 +87,5 @@ int ListenToDebugOutput(const ListenOptions& options) {
     SetConsoleCtrlHandler(StopOnCtrlC, FALSE);
     s_stop = nullptr;
     CloseHandle(stop);
-    return failed ? kRefused : 0;
+    return failed ? kRefusedExitCode : 0;
 }

@@ -1,7 +1,7 @@
 // QMDebugView PROGRAM [ARGS...]: runs PROGRAM as its debuggee and copies every debug-output
 // message of it to standard output, byte for byte and in order; exits with PROGRAM's exit code.
-// QMDebugView --listen [--seconds N] [--process NAME] [--output FILE [--max-size BYTES]] [--time]
-// [--global]: shows what other processes write, a line for each line of a message.
+// QMDebugView --listen OPTIONS (ListenOptions.h): shows what other processes write, a line for
+// each line of a message. QMDebugView --help: the usage.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "DebugOutputListener.h"
-#include "ListenOptions.h"
+#include "ViewerCommand.h"
 #include "ViewerOutput.h"
 
 namespace {
-
-constexpr int kCannotStart = 2;
 
 // The end of the command line's first word, which may be quoted as a program name is.
 const wchar_t* SkipWord(const wchar_t* c) {
@@ -87,7 +85,7 @@ DWORD RunDebugLoop(HANDLE process, HANDLE output) {
         DEBUG_EVENT event = {};
         if (!WaitForDebugEvent(&event, INFINITE)) {
             fwprintf(stderr, L"QMDebugView: lost the debuggee (error %lu)\n", GetLastError());
-            return kCannotStart;
+            return kRefusedExitCode;
         }
         DWORD status = DBG_CONTINUE;
         switch (event.dwDebugEventCode) {
@@ -122,23 +120,25 @@ DWORD RunDebugLoop(HANDLE process, HANDLE output) {
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    if (argc >= 2 && std::wstring(argv[1]) == L"--listen") {
-        ListenOptions options;
-        std::wstring problem;
-        if (!ParseListenOptions(argc - 2, argv + 2, options, problem)) {
-            fwprintf(stderr, L"QMDebugView: %ls\n", problem.c_str());
-            PrintUsage();
-            return kCannotStart;
-        }
-        return ListenToDebugOutput(options);
+    const ViewerCommand command = ReadViewerCommand(argc - 1, argv + 1);
+    switch (command.mode) {
+        case ViewerMode::Help:
+            fwprintf(stdout, L"%ls", UsageText().c_str());
+            return 0;
+        case ViewerMode::Refused:
+            if (!command.problem.empty()) {
+                fwprintf(stderr, L"QMDebugView: %ls\n", command.problem.c_str());
+            }
+            fwprintf(stderr, L"%ls", UsageText().c_str());
+            return kRefusedExitCode;
+        case ViewerMode::Listen:
+            return ListenToDebugOutput(command.options);
+        case ViewerMode::Launch:
+            break;
     }
     // PROGRAM and its arguments exactly as given to us, so blanks and quotes reach it unchanged.
     const wchar_t* programStart = SkipBlanks(SkipWord(GetCommandLineW()));
     std::wstring programLine = programStart;
-    if (programLine.empty()) {
-        PrintUsage();
-        return kCannotStart;
-    }
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION debuggee = {};
@@ -148,7 +148,7 @@ int wmain(int argc, wchar_t* argv[]) {
         const std::wstring program(programStart, SkipWord(programStart));
         fwprintf(stderr, L"QMDebugView: cannot start %ls: %ls (error %lu)\n", program.c_str(),
                  SystemMessage(error).c_str(), error);
-        return kCannotStart;
+        return kRefusedExitCode;
     }
     const DWORD exitCode = RunDebugLoop(debuggee.hProcess, GetStdHandle(STD_OUTPUT_HANDLE));
     CloseHandle(debuggee.hThread);
