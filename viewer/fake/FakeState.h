@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SysDebug.h"
 #include "SysFiles.h"
 
 struct sys::DirectoryWatch {
@@ -62,6 +63,15 @@ struct Entry {
     std::shared_ptr<File> file;
 };
 
+struct Debuggee {
+    std::vector<sys::DebugEvent> events;
+    size_t next = 0;
+    std::string memory;
+    std::uint32_t startError = 0;
+    std::wstring ownCommandLine;
+    std::wstring started;
+};
+
 struct System {
     std::uint32_t session = 1;
     std::map<std::wstring, std::weak_ptr<Object>> names;
@@ -90,6 +100,7 @@ struct System {
     int stopEvents = 0;    // made by the listener and not closed: its threads wait on them
     int ctrlCPresses = 1;  // when the listener would wait for ever
     bool (*ctrlCHandler)() = nullptr;
+    Debuggee debuggee;
     std::vector<std::string> transcript;
 };
 
