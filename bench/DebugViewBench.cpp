@@ -197,7 +197,7 @@ int wmain() {
     printf(
         "debug-output viewer: --listen --time --output %.0f messages/s delivered to the file, "
         "minimal listener %.0f messages/s, %d writers x %u messages, median of %d rounds: ratio "
-        "%.3f (goal >= 0.95); dropped %llu, missing %llu of %u\n",
+        "%.3f (goal >= 0.98); dropped %llu, missing %llu of %u\n",
         listen, minimal, kWriters, kPerWriter, kRounds, listen / minimal, viewerDropped,
         viewerShort, total * kRounds);
 
@@ -234,7 +234,7 @@ int wmain() {
     const double withFile = Median(fileTimes), stalled = Median(stalledTimes);
     printf(
         "debug-output viewer: a writer's %u messages take %.0f ms with an unread output, %.0f ms "
-        "with --output FILE, median of %d rounds: ratio %.3f (dropped %llu of %u)\n",
+        "with --output FILE, median of %d rounds: ratio %.3f (goal <= 1.1; dropped %llu of %u)\n",
         kStallMessages, stalled, withFile, kRounds, stalled / withFile, stalledDropped,
         kStallMessages * kRounds);
     return 0;

@@ -180,4 +180,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{"ProcessEmptyName", L"--process \"\""}),
     [](const ::testing::TestParamInfo<BadArguments>& testCase) { return testCase.param.name; });
 
+struct HelpCase {
+    const char* name;
+    const wchar_t* word;
+    DWORD exitCode;
+    bool usageOnStandardOutput;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
+
+class HelpTest : public ::testing::TestWithParam<HelpCase> {};
+
+// Standard error is inherited from the test: what the viewer says there is not seen, only that
+// the usage did not go to standard output.
+TEST_P(HelpTest, GivesTheUsageWhereAskedAndAnUnknownOptionIsNoProgram) {
+    const wintest::ProcessResult run = wintest::RunProcess(
+        wintest::Quoted(wintest::BuildDirectory() + L"\\QMDebugView.exe") + L" " + GetParam().word);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.output.rfind(std::string(kUsage) + "\r\n", 0) == 0,
+              GetParam().usageOnStandardOutput)
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, HelpTest,
+                         ::testing::Values(HelpCase{"Help", L"--help", 0, true},
+                                           HelpCase{"ShortHelp", L"-h", 0, true},
+                                           HelpCase{"WindowsHelp", L"/?", 0, true},
+                                           HelpCase{"UnknownOption", L"--bogus", 2, false}),
+                         [](const ::testing::TestParamInfo<HelpCase>& testCase) {
+                             return testCase.param.name;
+                         });
+
 }  // namespace

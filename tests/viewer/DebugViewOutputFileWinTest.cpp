@@ -151,4 +151,125 @@ INSTANTIATE_TEST_SUITE_P(
                       AwayCase{"Renamed", TakenAway::Renamed}),
     [](const ::testing::TestParamInfo<AwayCase>& param) { return param.param.name; });
 
+// FILE in a directory of its own, which a case may remove. Wine learns of a change of names
+// through inotify, also of its own programs' changes, a moment after the call returned: each
+// case waits for a watch of its own on the directory to see the change before the next line, as
+// the viewer's watch sees it at the same moment. (On Windows the watch sees it within the call.)
+struct MovedCase {
+    const char* name;
+    const char* skipUnderWine;  // why the case cannot run under Wine, or null
+    void (*move)(const std::wstring& file, const std::wstring& saved);
+    bool fileKeepsBefore;   // the new FILE holds a copy of the line before
+    bool savedKeepsBefore;  // out.saved holds the line before
+};
+
+void PrintTo(const MovedCase& c, std::ostream* out) { *out << c.name; }
+
+class ListenerMovedFileTest : public ListenerOutputFileTest,
+                              public ::testing::WithParamInterface<MovedCase> {};
+
+TEST_P(ListenerMovedFileTest, TheNextLineGoesIntoTheFileThatFileNamesThen) {
+    if (GetParam().skipUnderWine != nullptr && wintest::UnderWine()) {
+        GTEST_SKIP() << GetParam().skipUnderWine;
+    }
+    const std::wstring directory = m_temp.File(L"logs");
+    const std::wstring file = directory + L"\\viewer.log";
+    const std::wstring saved = directory + L"\\viewer.saved";
+    ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr)) << GetLastError();
+    Listener listener(m_temp, L"--seconds 60 --output " + wintest::Quoted(file) + OursOnly());
+    ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+    OutputDebugStringA("before");
+    ASSERT_TRUE(WaitUntil([&] { return wintest::ReadFileBytes(file) == Line("before"); }));
+
+    const HANDLE watch = FindFirstChangeNotificationW(
+        directory.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
+    ASSERT_NE(watch, INVALID_HANDLE_VALUE) << GetLastError();
+    GetParam().move(file, saved);
+    EXPECT_EQ(WaitForSingleObject(watch, viewertest::kBound), WAIT_OBJECT_0);
+    FindCloseChangeNotification(watch);
+
+    OutputDebugStringA("after");
+    const std::string expected = (GetParam().fileKeepsBefore ? Line("before") : "") + Line("after");
+    EXPECT_TRUE(WaitUntil([&] { return wintest::ReadFileBytes(file) == expected; }))
+        << wintest::ReadFileBytes(file);
+    EXPECT_EQ(wintest::ReadFileBytes(saved), GetParam().savedKeepsBefore ? Line("before") : "");
+    ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
+    EXPECT_EQ(listener.Finish(), 0u);
+    EXPECT_EQ(listener.Errors(), "");
+}
+
+// Removed beside Wine, where Wine removes a name at once, as the newer Windows' delete does.
+void RemoveFile(const std::wstring& file) {
+    ASSERT_TRUE(wintest::UnderWine() ? wintest::RemoveUnixFile(file)
+                                     : DeleteFileW(file.c_str()) != FALSE);
+}
+
+const MovedCase kMovedCases[] = {
+    {"Renamed", nullptr,
+     [](const std::wstring& file, const std::wstring& saved) {
+         ASSERT_TRUE(MoveFileW(file.c_str(), saved.c_str())) << GetLastError();
+     },
+     false, true},
+    {"RenamedAndASameSizeCopyInItsPlace", nullptr,
+     [](const std::wstring& file, const std::wstring& saved) {
+         ASSERT_TRUE(MoveFileW(file.c_str(), saved.c_str())) << GetLastError();
+         wintest::WriteFileBytes(file, wintest::ReadFileBytes(saved));
+     },
+     true, true},
+    {"DeletedAndAnEmptyFileMade", nullptr,
+     [](const std::wstring& file, const std::wstring&) {
+         RemoveFile(file);
+         wintest::WriteFileBytes(file, "");
+     },
+     false, false},
+    {"DeletedAndTheSameContentMade", nullptr,
+     [](const std::wstring& file, const std::wstring&) {
+         const std::string before = wintest::ReadFileBytes(file);
+         RemoveFile(file);
+         wintest::WriteFileBytes(file, before);
+     },
+     true, false},
+    {"DirectoryRemovedAndMadeAgain", nullptr,
+     [](const std::wstring& file, const std::wstring&) {
+         const std::wstring directory = file.substr(0, file.rfind(L'\\'));
+         if (wintest::UnderWine()) {
+             ASSERT_TRUE(wintest::RemoveUnixDirectory(directory));
+         } else {
+             ASSERT_TRUE(DeleteFileW(file.c_str())) << GetLastError();
+             ASSERT_TRUE(RemoveDirectoryW(directory.c_str())) << GetLastError();
+         }
+         ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr)) << GetLastError();
+     },
+     false, false},
+    {"ACopyThatTakesTheCreationTimeOfOurs",
+     "Wine never tunnels creation times: the host's fake plays it "
+     "(Ways/MovedFileTest.*/RenamedAndACopyMadeAtOnce)",
+     [](const std::wstring& file, const std::wstring& saved) {
+         const auto created = [](const std::wstring& path) {
+             WIN32_FILE_ATTRIBUTE_DATA data = {};
+             GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+             return (ULONGLONG{data.ftCreationTime.dwHighDateTime} << 32) |
+                    data.ftCreationTime.dwLowDateTime;
+         };
+         const ULONGLONG ours = created(file);
+         ASSERT_TRUE(MoveFileW(file.c_str(), saved.c_str())) << GetLastError();
+         wintest::WriteFileBytes(file, wintest::ReadFileBytes(saved));
+         EXPECT_EQ(created(file), ours);  // size and creation time both those of ours
+     },
+     true, true},
+    {"DeletedWhileTheViewerHoldsIt",
+     "Wine keeps a file deleted through DeleteFileW under its name, and lets it be opened, "
+     "until the viewer's handle is closed: the host's fake plays a pending delete "
+     "(Ways/MovedFileTest.*/DeletedWhileOurHandleHoldsIt)",
+     [](const std::wstring& file, const std::wstring&) {
+         ASSERT_TRUE(DeleteFileW(file.c_str())) << GetLastError();
+     },
+     false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, ListenerMovedFileTest, ::testing::ValuesIn(kMovedCases),
+                         [](const ::testing::TestParamInfo<MovedCase>& param) {
+                             return param.param.name;
+                         });
+
 }  // namespace

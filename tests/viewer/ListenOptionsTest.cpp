@@ -14,17 +14,24 @@ struct Good {
 
 void PrintTo(const Good& c, std::ostream* out) { *out << c.name; }
 
-ListenOptions Options(uint64_t seconds, std::wstring process, std::wstring output, uint64_t maxSize,
-                      bool time, bool global) {
+// Options built by name, so that a row changes only in what it is about.
+struct With {
+    With& Seconds(uint64_t seconds) { return Set(options.seconds, seconds); }
+    With& Process(const wchar_t* process) { return Set(options.process, process); }
+    With& Output(const wchar_t* output) { return Set(options.output, output); }
+    With& MaxSize(uint64_t maxSize) { return Set(options.maxSize, maxSize); }
+    With& Time() { return Set(options.time, true); }
+    With& Global() { return Set(options.global, true); }
+    operator ListenOptions() const { return options; }
+
+private:
+    template <typename Field, typename Value>
+    With& Set(Field& field, Value value) {
+        field = value;
+        return *this;
+    }
     ListenOptions options;
-    options.seconds = seconds;
-    options.process = process;
-    options.output = output;
-    options.maxSize = maxSize;
-    options.time = time;
-    options.global = global;
-    return options;
-}
+};
 
 class GoodListenOptionsTest : public ::testing::TestWithParam<Good> {};
 
@@ -45,20 +52,27 @@ TEST_P(GoodListenOptionsTest, AreTakenInAnyOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, GoodListenOptionsTest,
-    ::testing::Values(
-        Good{"None", {}, Options(0, L"", L"", 0, false, false)},
-        Good{"All",
-             {L"--seconds", L"4294967295", L"--process", L"a.exe", L"--output", L"C:\\v.log",
-              L"--max-size", L"1048576", L"--time", L"--global"},
-             Options(4294967295u, L"a.exe", L"C:\\v.log", 1048576, true, true)},
-        Good{"SwitchesFirstSizeBeforeOutput",
-             {L"--global", L"--time", L"--max-size", L"9223372036854775807", L"--output", L"f"},
-             Options(0, L"", L"f", 9223372036854775807u, true, true)},
-        Good{"OutputWithoutSize", {L"--output", L"f"}, Options(0, L"", L"f", 0, false, false)},
-        Good{"TimeAlone", {L"--time"}, Options(0, L"", L"", 0, true, false)},
-        Good{"ValueThatLooksLikeAnOption",
-             {L"--output", L"--time", L"--time"},
-             Options(0, L"", L"--time", 0, true, false)}),
+    ::testing::Values(Good{"None", {}, With()},
+                      Good{"All",
+                           {L"--seconds", L"4294967295", L"--process", L"a.exe", L"--output",
+                            L"C:\\v.log", L"--max-size", L"1048576", L"--time", L"--global"},
+                           With()
+                               .Seconds(4294967295u)
+                               .Process(L"a.exe")
+                               .Output(L"C:\\v.log")
+                               .MaxSize(1048576)
+                               .Time()
+                               .Global()},
+                      Good{"SwitchesFirstSizeBeforeOutput",
+                           {L"--global", L"--time", L"--max-size", L"9223372036854775807",
+                            L"--output", L"f"},
+                           With().Output(L"f").MaxSize(9223372036854775807u).Time().Global()},
+                      Good{"OutputWithoutSize", {L"--output", L"f"}, With().Output(L"f")},
+                      Good{"TimeAlone", {L"--time"}, With().Time()},
+                      Good{"GlobalAlone", {L"--global"}, With().Global()},
+                      Good{"ValueThatLooksLikeAnOption",
+                           {L"--output", L"--time", L"--time"},
+                           With().Output(L"--time").Time()}),
     [](const ::testing::TestParamInfo<Good>& param) { return param.param.name; });
 
 struct Bad {

@@ -419,8 +419,10 @@ void FillDisk(const std::wstring& path) {
     CloseHandle(file);
 }
 
-bool RemoveUnixFile(const std::wstring& path) {
-    if (!RunOnUnixFile(L"/bin/rm -f", path)) {
+namespace {
+
+bool RemoveOnUnix(const std::wstring& program, const std::wstring& path) {
+    if (!RunOnUnixFile(program, path)) {
         return false;
     }
     for (DWORD waited = 0; waited < kStuckMs && FileExists(path); waited += 10) {
@@ -428,6 +430,12 @@ bool RemoveUnixFile(const std::wstring& path) {
     }
     return !FileExists(path);
 }
+
+}  // namespace
+
+bool RemoveUnixFile(const std::wstring& path) { return RemoveOnUnix(L"/bin/rm -f", path); }
+
+bool RemoveUnixDirectory(const std::wstring& path) { return RemoveOnUnix(L"/bin/rm -rf", path); }
 
 HANDLE StartProcess(const std::wstring& commandLine) {
     std::wstring mutableCommandLine = commandLine;

@@ -161,6 +161,8 @@ void FillDisk(const std::wstring& path);
 // beside Wine would, whatever handles Windows programs hold to it; waits up to kStuckMs for it to
 // be gone. False when it could not be removed.
 bool RemoveUnixFile(const std::wstring& path);
+// The same for a directory and everything in it (rm -r).
+bool RemoveUnixDirectory(const std::wstring& path);
 
 // Starts commandLine (program first) without waiting for it, without standard handles and without
 // handing it this process's handles. Null when it cannot be started.

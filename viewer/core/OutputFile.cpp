@@ -15,10 +15,35 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::wstring& path, std::wstr
     return output;
 }
 
+namespace {
+
+// FILE's directory, as a path that opens it: "C:\Logs\" for "C:\Logs\out.log".
+std::wstring DirectoryOf(const std::wstring& path) {
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
+}
+
+}  // namespace
+
+// The watch begins before FILE is opened, so that nothing done to FILE after the open is missed.
+OutputFile::OutputFile(const std::wstring& path) : m_path(path), m_directory(DirectoryOf(path)) {
+    Rewatch();
+}
+
 OutputFile::~OutputFile() {
     if (m_file != nullptr) {
         sys::Close(m_file);
     }
+    if (m_watch != nullptr) {
+        sys::StopWatching(m_watch);
+    }
+}
+
+void OutputFile::Rewatch() {
+    if (m_watch != nullptr) {
+        sys::StopWatching(m_watch);
+    }
+    m_watch = sys::WatchNames(m_directory);
 }
 
 void OutputFile::Use(sys::Handle file) {
@@ -30,7 +55,6 @@ void OutputFile::Use(sys::Handle file) {
     m_identity = file != nullptr && sys::IdentifyFile(file, identity)
                      ? std::optional<sys::FileIdentity>(identity)
                      : std::nullopt;
-    m_size = Size();
 }
 
 uint64_t OutputFile::Size() const {
@@ -44,7 +68,6 @@ bool OutputFile::Append(std::string_view bytes) {
     }
     std::uint32_t written = 0;
     if (sys::WriteAtEnd(m_file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), written)) {
-        m_size += bytes.size();
         return true;
     }
     // A full disk may have taken part of the write: cut back to where it began.
@@ -75,16 +98,7 @@ bool OutputFile::RollOver() {
     return true;
 }
 
-bool OutputFile::StillNamed() {
-    // A quick look first, one call where the identity takes three: FILE of the size and
-    // creation time ours has is taken to be ours. Only a difference, or no FILE, costs the look
-    // at its identity.
-    uint64_t namedSize = 0;
-    uint64_t created = 0;
-    if (sys::LookAtPath(m_path, namedSize, created) && namedSize == m_size &&
-        created == m_identity->created) {
-        return true;
-    }
+bool OutputFile::StillNamed() const {
     const sys::Handle named = sys::OpenFileToIdentify(m_path);
     if (named == nullptr) {
         return false;
@@ -92,18 +106,33 @@ bool OutputFile::StillNamed() {
     sys::FileIdentity identity;
     const bool same = sys::IdentifyFile(named, identity) && identity == *m_identity;
     sys::Close(named);
-    if (same) {
-        m_size = Size();  // someone else wrote to it too
-    }
     return same;
 }
 
 std::optional<uint64_t> OutputFile::Follow() {
     // A file whose identity cannot be told is taken to stay FILE.
-    if (m_file != nullptr && (!m_identity || StillNamed())) {
+    if (m_file != nullptr && !m_identity) {
         return std::nullopt;
     }
-    // Ours closed first: on Windows a deleted file keeps its name until its last handle closes.
+    if (m_file != nullptr) {
+        // Nothing renamed, made or removed in the directory: FILE is still ours if it still
+        // names a file at all (a delete that waits for our handle to close changes no name yet).
+        // Without a watch, every write looks at the identity.
+        const bool changed = m_watch == nullptr || sys::NamesChanged(m_watch);
+        if (!changed && sys::NamesAFile(m_path)) {
+            return std::nullopt;
+        }
+        if (changed) {
+            Rewatch();
+        }
+        if (StillNamed()) {
+            return std::nullopt;
+        }
+    } else {
+        Rewatch();
+    }
+    // Ours closed first: a file whose delete is pending keeps its name until its last handle
+    // closes.
     Use(nullptr);
     std::uint32_t error = 0;
     Use(sys::OpenFileToAppend(m_path, error));

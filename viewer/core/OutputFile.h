@@ -2,7 +2,8 @@
 
 // The file behind --output: appended to, shared with readers (type, tail) and with renaming, so
 // that it can become FILE.1 while it is open. Its lines stay whole: a write that stops part-way
-// is cut back. When FILE no longer names it, the next write begins a new FILE.
+// is cut back. When FILE no longer names it, the next write begins a new FILE; telling costs a
+// look at its identity only after a name in its directory changed.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,12 +26,15 @@ public:
     std::optional<uint64_t> Follow() override;
 
 private:
-    explicit OutputFile(const std::wstring& path) : m_path(path) {}
+    explicit OutputFile(const std::wstring& path);
     // Takes file as the one written: its identity, to tell whether FILE still names it.
     void Use(sys::Handle file);
-    bool StillNamed();
+    // Watches FILE's directory anew: from now on, a change of its names is seen.
+    void Rewatch();
+    bool StillNamed() const;
     const std::wstring m_path;
+    const std::wstring m_directory;
     sys::Handle m_file = nullptr;  // none while a new FILE could not be begun
     std::optional<sys::FileIdentity> m_identity;
-    uint64_t m_size = 0;  // what it holds, as far as our own writes tell
+    sys::Watch m_watch = nullptr;  // none while the directory cannot be watched
 };

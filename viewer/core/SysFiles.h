@@ -17,11 +17,10 @@ Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error);
 Handle OpenFileToIdentify(const std::wstring& path);
 
 // GetFileInformationByHandle: the volume's serial number and the file's index on it, which name
-// one file however it is renamed; and when it was created (FILETIME).
+// one file however it is renamed, and no other file while it exists.
 struct FileIdentity {
     std::uint32_t volume = 0;
     std::uint64_t index = 0;
-    std::uint64_t created = 0;
     bool operator==(const FileIdentity& other) const {
         return volume == other.volume && index == other.index;
     }
@@ -29,9 +28,22 @@ struct FileIdentity {
 bool IdentifyFile(Handle file, FileIdentity& identity);
 
 bool FileSize(Handle file, std::uint64_t& size);  // GetFileSizeEx
-// GetFileAttributesExW(path, GetFileExInfoStandard): the size and creation time (FILETIME) of the
-// file that the path names; false when it names none that can be looked at.
-bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created);
+// GetFileAttributesExW(path, GetFileExInfoStandard) succeeds: false when the path names no file,
+// or one whose delete waits for its last handle to close.
+bool NamesAFile(const std::wstring& path);
+
+// A watch on the names in one directory: CreateFileW(directory, FILE_LIST_DIRECTORY, all sharing,
+// nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr), then
+// ReadDirectoryChangesW(FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME), overlapped.
+// Null when either is refused.
+using Watch = struct DirectoryWatch*;
+Watch WatchNames(const std::wstring& directory);
+// HasOverlappedIoCompleted, a look at memory without a call: a name in the directory was made,
+// removed or renamed since the watch began (or the directory itself went).
+bool NamesChanged(Watch watch);
+// CancelIoEx, GetOverlappedResult (waiting for the cancel), CloseHandle.
+void StopWatching(Watch watch);
+
 // WriteFile at the end of the file (offset 0xFFFFFFFF:0xFFFFFFFF). True when all size bytes were
 // written; written says how many were, also when the write stopped part-way (a full disk).
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written);

@@ -10,13 +10,12 @@ namespace sys {
 
 using Handle = void*;
 
-// The Win32 error codes that the listener tells apart, and the one that the fake fails a wait
-// with; checked against windows.h in win32/.
-constexpr std::uint32_t kErrorAccessDenied = 5;       // ERROR_ACCESS_DENIED
-constexpr std::uint32_t kErrorInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
-constexpr std::uint32_t kErrorAlreadyExists = 183;    // ERROR_ALREADY_EXISTS
+// The Win32 error codes that the listener tells apart; checked against windows.h in win32/.
+constexpr std::uint32_t kErrorAccessDenied = 5;     // ERROR_ACCESS_DENIED
+constexpr std::uint32_t kErrorAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
 
-constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;  // WAIT_FAILED
+constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;   // WAIT_FAILED
+constexpr std::uint32_t kWaitForever = 0xFFFFFFFF;  // INFINITE
 
 // CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name): null with the
 // error, or the handle with error kErrorAlreadyExists when the object existed already (0 else).
@@ -32,6 +31,13 @@ void Signal(Handle event);  // SetEvent
 // WaitForMultipleObjects(2, {first, second}, FALSE, INFINITE): 0 or 1 for the signalled one (the
 // first when both are), or kWaitFailed with the error.
 std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error);
+
+// CreateEventW(nullptr, TRUE, FALSE, nullptr): unnamed, manual-reset, not signalled; null with
+// the error.
+Handle CreateStopEvent(std::uint32_t& error);
+// WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0: false when the time is up (or the
+// wait failed).
+bool WaitForSignal(Handle handle, std::uint32_t milliseconds);
 
 void Close(Handle handle);  // CloseHandle
 

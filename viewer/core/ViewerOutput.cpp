@@ -1,7 +1,6 @@
 #include "ViewerOutput.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "SysFiles.h"
 
@@ -28,10 +27,4 @@ std::wstring SystemMessage(std::uint32_t error) {
         message.pop_back();
     }
     return message;
-}
-
-void PrintUsage() {
-    fwprintf(stderr,
-             L"usage: QMDebugView PROGRAM [ARGS...] | QMDebugView --listen [--seconds N] "
-             L"[--process NAME] [--output FILE [--max-size BYTES]] [--time] [--global]\n");
 }

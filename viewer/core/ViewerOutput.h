@@ -13,6 +13,3 @@ size_t WriteAll(sys::Handle output, std::string_view bytes);
 
 // The system's text for an error code, without its closing full stop and line end.
 std::wstring SystemMessage(std::uint32_t error);
-
-// The usage line for both modes, on standard error.
-void PrintUsage();

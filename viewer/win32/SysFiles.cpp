@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace sys {
 
 Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error) {
@@ -30,8 +32,6 @@ bool IdentifyFile(Handle file, FileIdentity& identity) {
     }
     identity.volume = information.dwVolumeSerialNumber;
     identity.index = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
-    identity.created = (std::uint64_t{information.ftCreationTime.dwHighDateTime} << 32) |
-                       information.ftCreationTime.dwLowDateTime;
     return true;
 }
 
@@ -44,15 +44,47 @@ bool FileSize(Handle file, std::uint64_t& size) {
     return true;
 }
 
-bool LookAtPath(const std::wstring& path, std::uint64_t& size, std::uint64_t& created) {
+bool NamesAFile(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA attributes = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)) {
-        return false;
+    return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes) != FALSE;
+}
+
+}  // namespace sys
+
+struct sys::DirectoryWatch {
+    HANDLE directory = INVALID_HANDLE_VALUE;
+    OVERLAPPED overlapped = {};
+    DWORD changes[256] = {};  // what changed is not read: that something did is enough
+};
+
+namespace sys {
+
+Watch WatchNames(const std::wstring& directory) {
+    auto watch = std::make_unique<DirectoryWatch>();
+    watch->directory =
+        CreateFileW(directory.c_str(), FILE_LIST_DIRECTORY,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    if (watch->directory == INVALID_HANDLE_VALUE) {
+        return nullptr;
     }
-    size = (std::uint64_t{attributes.nFileSizeHigh} << 32) | attributes.nFileSizeLow;
-    created = (std::uint64_t{attributes.ftCreationTime.dwHighDateTime} << 32) |
-              attributes.ftCreationTime.dwLowDateTime;
-    return true;
+    if (!ReadDirectoryChangesW(watch->directory, watch->changes, sizeof(watch->changes), FALSE,
+                               FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME, nullptr,
+                               &watch->overlapped, nullptr)) {
+        CloseHandle(watch->directory);
+        return nullptr;
+    }
+    return watch.release();
+}
+
+bool NamesChanged(Watch watch) { return HasOverlappedIoCompleted(&watch->overlapped); }
+
+void StopWatching(Watch watch) {
+    CancelIoEx(watch->directory, &watch->overlapped);
+    DWORD size = 0;
+    GetOverlappedResult(watch->directory, &watch->overlapped, &size, TRUE);
+    CloseHandle(watch->directory);
+    delete watch;
 }
 
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written) {

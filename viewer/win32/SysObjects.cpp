@@ -3,9 +3,9 @@
 #include <windows.h>
 
 static_assert(sys::kErrorAccessDenied == ERROR_ACCESS_DENIED);
-static_assert(sys::kErrorInvalidParameter == ERROR_INVALID_PARAMETER);
 static_assert(sys::kErrorAlreadyExists == ERROR_ALREADY_EXISTS);
 static_assert(sys::kWaitFailed == WAIT_FAILED);
+static_assert(sys::kWaitForever == INFINITE);
 static_assert(WAIT_OBJECT_0 == 0);
 
 namespace sys {
@@ -40,6 +40,16 @@ std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error) {
     const DWORD woken = WaitForMultipleObjects(2, both, FALSE, INFINITE);
     error = woken == WAIT_FAILED ? GetLastError() : 0;
     return woken;
+}
+
+Handle CreateStopEvent(std::uint32_t& error) {
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    error = event == nullptr ? GetLastError() : 0;
+    return event;
+}
+
+bool WaitForSignal(Handle handle, std::uint32_t milliseconds) {
+    return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
 }
 
 void Close(Handle handle) { CloseHandle(handle); }

@@ -11,4 +11,6 @@ LocalTime LocalNow() {
                      now.wMinute, now.wSecond, now.wMilliseconds};
 }
 
+std::uint64_t TickCount() { return GetTickCount64(); }
+
 }  // namespace sys

@@ -1,7 +1,5 @@
 #include "DebugOutputListener.h"
 
-#include <windows.h>
-
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -11,38 +9,39 @@
 #include "DeliveryQueue.h"
 #include "DeliveryWriter.h"
 #include "LineSink.h"
+#include "SysConsole.h"
+#include "SysTime.h"
 #include "TakeMessages.h"
+#include "ViewerCommand.h"
 #include "ViewerOutput.h"
 
 namespace {
 
-constexpr int kRefused = 2;
+sys::Handle s_stop = nullptr;
 
-HANDLE s_stop = nullptr;
-
-// The first Ctrl+C stops the listener, which still writes what it has taken; a second one ends
-// it at once (an output that never moves again would otherwise keep it).
-BOOL WINAPI StopOnCtrlC(DWORD event) {
-    if (event != CTRL_C_EVENT || WaitForSingleObject(s_stop, 0) == WAIT_OBJECT_0) {
-        return FALSE;
+// The first Ctrl+C stops the listener, which still writes what it has taken; a second one is
+// passed on and ends it at once (an output that never moves again would otherwise keep it).
+bool StopOnCtrlC() {
+    if (sys::WaitForSignal(s_stop, 0)) {
+        return false;
     }
-    SetEvent(s_stop);
-    return TRUE;
-}
-
-DWORD RemainingWait(ULONGLONG deadline) {
-    if (deadline == 0) {
-        return INFINITE;
-    }
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) {
-        return 0;
-    }
-    const ULONGLONG remaining = deadline - now;
-    return remaining < INFINITE ? static_cast<DWORD>(remaining) : INFINITE - 1;
+    sys::Signal(s_stop);
+    return true;
 }
 
 }  // namespace
+
+std::uint32_t RemainingWait(std::uint64_t deadline, std::uint64_t now) {
+    if (deadline == 0) {
+        return sys::kWaitForever;
+    }
+    if (now >= deadline) {
+        return 0;
+    }
+    const std::uint64_t remaining = deadline - now;
+    return remaining < sys::kWaitForever ? static_cast<std::uint32_t>(remaining)
+                                         : sys::kWaitForever - 1;
+}
 
 int ListenToDebugOutput(const ListenOptions& options) {
     std::wstring problem;
@@ -54,19 +53,20 @@ int ListenToDebugOutput(const ListenOptions& options) {
     }
     if (sink == nullptr) {
         fwprintf(stderr, L"QMDebugView: %ls\n", problem.c_str());
-        return kRefused;
+        return kRefusedExitCode;
     }
-    const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::uint32_t error = 0;
+    const sys::Handle stop = sys::CreateStopEvent(error);
     if (stop == nullptr) {
-        const DWORD error = GetLastError();
         fwprintf(stderr, L"QMDebugView: cannot listen: %ls (error %lu)\n",
-                 SystemMessage(error).c_str(), error);
-        return kRefused;
+                 SystemMessage(error).c_str(), static_cast<unsigned long>(error));
+        return kRefusedExitCode;
     }
     s_stop = stop;
-    SetConsoleCtrlHandler(StopOnCtrlC, TRUE);
+    sys::OnCtrlC(StopOnCtrlC);
 
-    const ULONGLONG deadline = options.seconds != 0 ? GetTickCount64() + options.seconds * 1000 : 0;
+    const std::uint64_t deadline =
+        options.seconds != 0 ? sys::TickCount() + options.seconds * 1000 : 0;
     DeliveryQueue queue;
     std::thread writer(WriteDeliveries, std::ref(queue), options.time, std::ref(*sink));
     std::atomic<bool> failed{false};
@@ -78,15 +78,18 @@ int ListenToDebugOutput(const ListenOptions& options) {
             }
         });
     }
-    WaitForSingleObject(stop, RemainingWait(deadline));
-    SetEvent(stop);
+    // A wait ends after at most 49 days: it is begun again until the deadline.
+    while (!sys::WaitForSignal(stop, RemainingWait(deadline, sys::TickCount())) &&
+           (deadline == 0 || sys::TickCount() < deadline)) {
+    }
+    sys::Signal(stop);
     for (std::thread& taker : takers) {
         taker.join();
     }
     queue.Close();
     writer.join();
-    SetConsoleCtrlHandler(StopOnCtrlC, FALSE);
+    sys::OnCtrlC(nullptr);
     s_stop = nullptr;
-    CloseHandle(stop);
-    return failed ? kRefused : 0;
+    sys::Close(stop);
+    return failed ? kRefusedExitCode : 0;
 }

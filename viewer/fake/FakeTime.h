@@ -1,0 +1,10 @@
+#pragma once
+
+// The fake of SysTime.h: a clock that moves only when a test says so.
+#include <cstdint>
+
+namespace fakesys {
+
+void LetTimePass(std::uint64_t milliseconds);
+
+}  // namespace fakesys
