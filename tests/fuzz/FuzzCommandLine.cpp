@@ -135,6 +135,19 @@ std::wstring ExpectedCopy(const std::wstring& commandLine, const std::vector<std
     return model::Scrubbed(copy, forms);
 }
 
+// What the model makes of the command line's secrets, made once for the checks of every output:
+// the scrubbing is the costliest part of the model.
+struct ExpectedMasking {
+    explicit ExpectedMasking(const std::wstring& commandLine)
+        : hidden(model::HiddenWords(commandLine)),
+          forms(model::HiddenForms(hidden)),
+          copy(ExpectedCopy(commandLine, forms)) {}
+
+    std::vector<std::wstring> hidden;
+    std::vector<std::wstring> forms;
+    std::wstring copy;  // the arguments record's, which the event quotes too
+};
+
 // A form that stands alone outside the masks already in the text.
 std::optional<std::wstring> LeakIn(const std::wstring& text,
                                    const std::vector<std::wstring>& forms) {
@@ -158,20 +171,19 @@ std::optional<std::wstring> LeakIn(const std::wstring& text,
 // that the program fails to hide is still looked for: no form of one may stand alone in a debug
 // line or a log record (the arguments record and the exception record included). Inside a longer
 // word it is part of that word.
-void CheckNoSecretInClear(const std::wstring& commandLine, const fake::Platform& platform) {
-    const std::vector<std::wstring> hidden = model::HiddenWords(commandLine);
+void CheckNoSecretInClear(const std::wstring& commandLine, const ExpectedMasking& expected,
+                          const fake::Platform& platform) {
+    const std::vector<std::wstring>& forms = expected.forms;
     const CommandLineWords words(commandLine);
-    if (words.Secrets() != hidden) {
+    if (words.Secrets() != expected.hidden) {
         Fail("hidden words differ from the model", fake::ToUtf8(commandLine));
     }
-    const std::vector<std::wstring> forms = model::HiddenForms(hidden);
     const std::wstring maskedCopy = words.ShownText();
-    const std::wstring expectedCopy = ExpectedCopy(commandLine, forms);
-    if (maskedCopy != expectedCopy) {
+    if (maskedCopy != expected.copy) {
         Fail("arguments record differs from the model",
-             fake::ToUtf8(maskedCopy) + ", expected " + fake::ToUtf8(expectedCopy));
+             fake::ToUtf8(maskedCopy) + ", expected " + fake::ToUtf8(expected.copy));
     }
-    if (hidden.empty()) {
+    if (expected.hidden.empty()) {
         return;
     }
     const std::vector<std::wstring> narrowed = NarrowedForms(forms);
@@ -211,7 +223,8 @@ void CheckErrorsLoggedFirst(const model::Outcome& expected, const fake::Platform
 
 // The run's one event: the command line as the arguments record has it, the ERROR lines as the
 // debug output has them, and no form of a hidden word standing alone in any of its texts.
-void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& platform) {
+void CheckEventStrings(const std::wstring& commandLine, const ExpectedMasking& expected,
+                       const fake::Platform& platform) {
     if (platform.eventLog.reported.size() != 1) {
         Fail("not one event for the run", std::to_string(platform.eventLog.reported.size()));
     }
@@ -219,8 +232,8 @@ void CheckEventStrings(const std::wstring& commandLine, const fake::Platform& pl
     if (strings.size() != 7) {
         Fail("the event has not seven strings", std::to_string(strings.size()));
     }
-    const std::vector<std::wstring> forms = model::HiddenForms(model::HiddenWords(commandLine));
-    if (strings[1] != (commandLine.empty() ? L"none" : ExpectedCopy(commandLine, forms))) {
+    const std::vector<std::wstring>& forms = expected.forms;
+    if (strings[1] != (commandLine.empty() ? L"none" : expected.copy)) {
         Fail("the event's command line differs from the arguments record",
              fake::ToUtf8(strings[1]));
     }
@@ -383,8 +396,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     CheckErrorsLoggedFirst(expected, fake::Get());
     // The library's message may name a hidden word (a version text): reported as the funnel
     // reports it, it must not show it.
-    CheckNoSecretInClear(commandLine, fake::Get());
+    const ExpectedMasking masking(commandLine);
+    CheckNoSecretInClear(commandLine, masking, fake::Get());
     RunEvent::ReportOnce(cleanRun ? 0 : 1);
-    CheckEventStrings(commandLine, fake::Get());
+    CheckEventStrings(commandLine, masking, fake::Get());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 
 #include "CharacterClasses.h"
@@ -581,9 +582,18 @@ std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden) {
 
 namespace {
 
+// A unit as the log's narrowings show it: by its low byte, or by its Latin-1 form (the fake's
+// code page), '?' beyond it.
+wchar_t AsItStands(wchar_t c) { return c; }
+wchar_t Truncated(wchar_t c) {
+    const auto unit = static_cast<std::uint32_t>(c);
+    return unit < 0x80 ? c : static_cast<wchar_t>(unit & 0xFF);
+}
+wchar_t Latin1(wchar_t c) { return static_cast<std::uint32_t>(c) <= 0xFF ? c : L'?'; }
+
 // Texts compare in every letter case and with compatibility forms folded, unit by unit. A space
 // of any width stays itself: folded to the blank, it would match every blank between words.
-wchar_t Compared(wchar_t c) {
+wchar_t ComparedUnit(wchar_t c) {
     std::wstring unit = platform::ToLowerInvariant(std::wstring(1, c));
     if (unit.size() != 1) {
         return c;
@@ -595,33 +605,43 @@ wchar_t Compared(wchar_t c) {
                : unit[0];
 }
 
-// A unit as the log's narrowings show it: by its low byte, or by its Latin-1 form (the fake's
-// code page), '?' beyond it.
-wchar_t AsItStands(wchar_t c) { return c; }
-wchar_t Truncated(wchar_t c) {
+// Each unit of the first plane as it compares, worked out once: every pass of the scrubbing
+// compares each unit of a text, in three views, with each form.
+wchar_t Compared(wchar_t c) {
+    static const std::vector<wchar_t> kFirstPlane = [] {
+        std::vector<wchar_t> plane(0x10000);
+        for (std::uint32_t unit = 0; unit < plane.size(); ++unit) {
+            plane[unit] = ComparedUnit(static_cast<wchar_t>(unit));
+        }
+        return plane;
+    }();
     const auto unit = static_cast<std::uint32_t>(c);
-    return unit < 0x80 ? c : static_cast<wchar_t>(unit & 0xFF);
-}
-wchar_t Latin1(wchar_t c) { return static_cast<std::uint32_t>(c) <= 0xFF ? c : L'?'; }
-
-// The form at at, as the text stands or as one of the narrowings shows it.
-bool SameWhenCompared(const std::wstring& text, size_t at, const std::wstring& form) {
-    if (at + form.size() > text.size()) {
-        return false;
-    }
-    for (wchar_t (*seen)(wchar_t) : {&AsItStands, &Truncated, &Latin1}) {
-        bool same = true;
-        for (size_t i = 0; i < form.size() && same; ++i) {
-            same = Compared(seen(text[at + i])) == Compared(form[i]);
-        }
-        if (same) {
-            return true;
-        }
-    }
-    return false;
+    return unit < kFirstPlane.size() ? kFirstPlane[unit] : ComparedUnit(c);
 }
 
+// The text in one view, each unit as it compares.
+std::wstring ComparedText(const std::wstring& text, wchar_t (*seen)(wchar_t)) {
+    std::wstring compared;
+    compared.reserve(text.size());
+    for (const wchar_t c : text) {
+        compared += Compared(seen(c));
+    }
+    return compared;
+}
+
+// The form, compared, at at in the text as it stands or as one of the narrowings shows it: the
+// views hold the text so compared, unit for unit.
+bool SameWhenCompared(const std::wstring (&views)[3], size_t at, const std::wstring& form) {
+    return at + form.size() <= views[0].size() &&
+           std::any_of(std::begin(views), std::end(views), [&](const std::wstring& view) {
+               return view.compare(at, form.size(), form) == 0;
+           });
+}
+
+// The forms come compared, each unit as it compares, and keep their lengths.
 std::wstring ScrubbedOnce(const std::wstring& text, const std::vector<std::wstring>& forms) {
+    const std::wstring views[3] = {ComparedText(text, &AsItStands), ComparedText(text, &Truncated),
+                                   ComparedText(text, &Latin1)};
     std::wstring scrubbed;
     size_t i = 0;
     while (i < text.size()) {
@@ -629,7 +649,7 @@ std::wstring ScrubbedOnce(const std::wstring& text, const std::vector<std::wstri
         const bool mask = text.compare(i, 8, kMask) == 0;
         size_t longest = mask ? 8 : 0;
         for (const std::wstring& form : forms) {
-            if (form.size() > longest && SameWhenCompared(text, i, form) &&
+            if (form.size() > longest && SameWhenCompared(views, i, form) &&
                 StandsAlone(text, i, form.size())) {
                 longest = form.size();
             }
@@ -650,10 +670,14 @@ std::wstring ScrubbedOnce(const std::wstring& text, const std::vector<std::wstri
 }  // namespace
 
 std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms) {
+    std::vector<std::wstring> comparedForms;
+    for (const std::wstring& form : forms) {
+        comparedForms.push_back(ComparedText(form, &AsItStands));
+    }
     std::wstring scrubbed = text;
     for (std::wstring last; scrubbed != last;) {
         last = scrubbed;
-        scrubbed = ScrubbedOnce(last, forms);
+        scrubbed = ScrubbedOnce(last, comparedForms);
     }
     return scrubbed;
 }
