@@ -155,16 +155,31 @@ std::wstring CommandLineWords::Shown(size_t word, std::wstring_view form, size_t
 }
 
 std::wstring CommandLineWords::ShownText() const {
+    // A form of a secret that a narrowing gives a blank ("\u0620s" truncates to " s") may span
+    // two words: the words between two masks are scrubbed again together, never the masks with
+    // them. A '*' kept before a mask ("/serialnumber*" and the mask) makes nine stars, which a
+    // second scrub would read as a mask and a lone star, unlike every other output.
+    const bool spans = SecretScrubber::HidesAFormWithABlank();
+    const auto scrubbed = [spans](const std::wstring& words) {
+        return spans ? SecretScrubber::Scrub(words) : words;
+    };
+    const size_t maskLength = std::char_traits<wchar_t>::length(kSerialNumberMask);
     std::wstring text;
+    std::wstring sinceMask;
     // Most words are shown as they stand: the copy is about as long as the text.
     text.reserve(m_text.size());
     for (size_t i = 0; i < m_words.size(); ++i) {
-        text += (i == 0 ? L"" : L" ");
-        text += ShownWord(i);
+        sinceMask += (i == 0 ? L"" : L" ");
+        const std::wstring shown = ShownWord(i);
+        if (SecretPart(i) == kNoSecret) {
+            sinceMask += shown;
+            continue;
+        }
+        sinceMask.append(shown, 0, shown.size() - maskLength);
+        text += scrubbed(sinceMask) + kSerialNumberMask;
+        sinceMask.clear();
     }
-    // A form of a secret that a narrowing gives a blank ("\u0620s" truncates to " s") may span
-    // two words.
-    return SecretScrubber::HidesAFormWithABlank() ? SecretScrubber::Scrub(text) : text;
+    return text + scrubbed(sinceMask);
 }
 
 std::vector<std::wstring> CommandLineWords::Secrets() const {

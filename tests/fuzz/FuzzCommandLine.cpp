@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,46 +124,66 @@ std::wstring OutsidePart(const std::wstring& line) {
     return fixed ? std::wstring() : line;
 }
 
-// The arguments record's copy as the model makes it: each word of it scrubbed on its own, as each
-// is shown on its own.
-std::wstring ExpectedCopy(const std::wstring& commandLine, const std::vector<std::wstring>& forms) {
-    std::wstring copy;
-    for (const std::wstring& word : model::Words(model::MaskedCopy(commandLine))) {
-        copy += model::Scrubbed(word, forms) + L" ";
-    }
-    copy.pop_back();
-    // And the whole again, as a narrowed form may span two words.
-    return model::Scrubbed(copy, forms);
-}
-
 // What the model makes of the command line's secrets, made once for the checks of every output:
 // the scrubbing is the costliest part of the model.
 struct ExpectedMasking {
     explicit ExpectedMasking(const std::wstring& commandLine)
         : hidden(model::HiddenWords(commandLine)),
           forms(model::HiddenForms(hidden)),
-          copy(ExpectedCopy(commandLine, forms)) {}
+          copy(model::ShownCopy(commandLine, forms)) {}
 
     std::vector<std::wstring> hidden;
     std::vector<std::wstring> forms;
     std::wstring copy;  // the arguments record's, which the event quotes too
 };
 
-// A form that stands alone outside the masks already in the text.
-std::optional<std::wstring> LeakIn(const std::wstring& text,
+// A form that stands alone at one of the places in the text.
+std::optional<std::wstring> LeakAt(const std::wstring& text, size_t begin, size_t end,
                                    const std::vector<std::wstring>& forms) {
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 8, model::kMask) == 0) {
-            i += 8;
-            continue;
-        }
+    for (size_t i = begin; i < end; ++i) {
         for (const std::wstring& form : forms) {
             if (text.compare(i, form.size(), form) == 0 &&
                 model::StandsAlone(text, i, form.size())) {
                 return form;
             }
         }
-        ++i;
+    }
+    return std::nullopt;
+}
+
+// A form that stands alone outside the masks already in the text. In a run of stars the masks may
+// lie anywhere: a '*' kept before a mask (a separator "*" after the flag name, next to its 'r')
+// makes nine stars of which the first is the word's own. The run is clean when some placement of
+// its masks leaves no form alone in the stars around them.
+std::optional<std::wstring> LeakIn(const std::wstring& text,
+                                   const std::vector<std::wstring>& forms) {
+    const size_t mask = std::wcslen(model::kMask);
+    for (size_t i = 0; i < text.size();) {
+        const size_t run = std::min(text.find_first_not_of(L'*', i), text.size()) - i;
+        if (run < mask) {
+            if (const auto leak = LeakAt(text, i, i + std::max<size_t>(run, 1), forms)) {
+                return leak;
+            }
+            i += std::max<size_t>(run, 1);
+            continue;
+        }
+        std::optional<std::wstring> first;
+        for (size_t before = 0; before < mask && before + mask <= run; ++before) {
+            const size_t after = (run - before) % mask;
+            auto leak = LeakAt(text, i, i + before, forms);
+            if (!leak) {
+                leak = LeakAt(text, i + run - after, i + run, forms);
+            }
+            if (!leak) {
+                first.reset();
+                break;
+            }
+            first = first ? first : leak;
+        }
+        if (first) {
+            return first;
+        }
+        i += run;
     }
     return std::nullopt;
 }

@@ -350,15 +350,8 @@ private:
         return found == m_values.end() ? std::wstring() : found->second;
     }
 
-    // The processed form begins at offset in its word; the mask takes the place of what of it
-    // lies in the word's masked part, and the rest is scrubbed: it came from outside.
     std::wstring Quoted(size_t i, const std::wstring& processed, size_t offset) const {
-        if (m_masked[i] == std::wstring::npos) {
-            return Scrubbed(processed, m_forms);
-        }
-        const size_t kept =
-            m_masked[i] <= offset ? 0 : std::min(m_masked[i] - offset, processed.size());
-        return Scrubbed(processed.substr(0, kept), m_forms) + kMask;
+        return Shown(processed, offset, m_masked[i], m_forms);
     }
 
     void Error(const std::wstring& text, const std::wstring& word) {
@@ -495,17 +488,6 @@ std::vector<std::wstring> HiddenWords(const std::wstring& text) {
         }
     }
     return hidden;
-}
-
-std::wstring MaskedCopy(const std::wstring& text) {
-    const std::vector<std::wstring> words = Words(text);
-    const std::vector<size_t> masked = MaskedParts(words);
-    std::wstring copy;
-    for (size_t i = 0; i < words.size(); ++i) {
-        copy += i == 0 ? L"" : L" ";
-        copy += masked[i] == std::wstring::npos ? words[i] : words[i].substr(0, masked[i]) + kMask;
-    }
-    return copy;
 }
 
 bool StandsAlone(const std::wstring& text, size_t begin, size_t length) {
@@ -678,6 +660,37 @@ std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>&
     for (std::wstring last; scrubbed != last;) {
         last = scrubbed;
         scrubbed = ScrubbedOnce(last, comparedForms);
+    }
+    return scrubbed;
+}
+
+std::wstring Shown(const std::wstring& processed, size_t offset, size_t masked,
+                   const std::vector<std::wstring>& forms) {
+    if (masked == std::wstring::npos) {
+        return Scrubbed(processed, forms);
+    }
+    const size_t kept = masked <= offset ? 0 : std::min(masked - offset, processed.size());
+    return Scrubbed(processed.substr(0, kept), forms) + kMask;
+}
+
+std::wstring ShownCopy(const std::wstring& text, const std::vector<std::wstring>& forms) {
+    // While the whole is scrubbed again, each mask stands as a zero unit: a command line holds
+    // none, no form matches it and it ends a word in every view, as the mask does. Read as stars,
+    // a mask after a kept '*' would be taken from the left and leave its own last star alone.
+    const wchar_t placed = L'\0';
+    const std::vector<std::wstring> words = Words(text);
+    const std::vector<size_t> masked = MaskedParts(words);
+    std::wstring copy;
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::wstring shown = Shown(words[i], 0, masked[i], forms);
+        if (masked[i] != std::wstring::npos) {
+            shown.replace(shown.size() - 8, 8, 1, placed);
+        }
+        copy += (i == 0 ? L"" : L" ") + shown;
+    }
+    std::wstring scrubbed;
+    for (const wchar_t c : Scrubbed(copy, forms)) {
+        scrubbed += c == placed ? std::wstring(kMask) : std::wstring(1, c);
     }
     return scrubbed;
 }

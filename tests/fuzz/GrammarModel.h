@@ -40,9 +40,6 @@ std::wstring ServerName(const std::wstring& value);
 std::vector<size_t> MaskedParts(const std::vector<std::wstring>& words);
 // The masked parts without their quotes, none empty, each once.
 std::vector<std::wstring> HiddenWords(const std::wstring& text);
-// The text of the arguments record before narrowing: the words, masked parts as kMask, joined by
-// single blanks.
-std::wstring MaskedCopy(const std::wstring& text);
 // Whether the length units at begin have no letter or digit on either side, in any form.
 bool StandsAlone(const std::wstring& text, size_t begin, size_t length);
 // The hidden words and their invariant lower-case forms.
@@ -51,6 +48,14 @@ std::vector<std::wstring> HiddenForms(const std::vector<std::wstring>& hidden);
 // already there is passed over. Again until none stands alone: a form next to another one stands
 // alone once that one is masked.
 std::wstring Scrubbed(const std::wstring& text, const std::vector<std::wstring>& forms);
+// How every output shows a word, or what the parser made of it (processed, beginning at offset in
+// the word): what of it lies in the word's masked part (from masked on) becomes kMask; the rest
+// came from outside and is scrubbed first, so that the mask is never read as part of it.
+std::wstring Shown(const std::wstring& processed, size_t offset, size_t masked,
+                   const std::vector<std::wstring>& forms);
+// The arguments record's text before narrowing: each word shown, joined by single blanks, and the
+// whole scrubbed again, as a narrowed form may span two words; the masks stay as they are.
+std::wstring ShownCopy(const std::wstring& text, const std::vector<std::wstring>& forms);
 
 // The program's texts; in the first ones {0} stands for the word they quote.
 extern const std::vector<std::wstring> kQuotingTexts;

@@ -55,6 +55,21 @@ inline const MaskedFormCase kMaskedFormCases[] = {
      L"the family \"F\" version \"0.0.0\", with the wizard",
      {L"ERROR: \"********\" is not a valid command line flag or argument.",
       L"ERROR: \"x\" is not a recognized command line flag."}},
+    // A separator '*' next to the flag name's 'r' does not stand on its own, though '*' is a
+    // secret too: it stays before the mask, and the nine stars read alike in every output, also
+    // when a form with a blank (U+0620 truncates to one) has the whole record scrubbed again.
+    {"StarSeparatorBeforeTheMask",
+     L"/family F /serialnumber**os *",
+     L"/family F /serialnumber********* ********",
+     L"the family \"F\" version \"0.0.0\", with the wizard",
+     {L"ERROR: \"serialnumber*********\" is not a recognized command line flag.",
+      L"ERROR: \"********\" is not a valid command line flag or argument."}},
+    {"StarSeparatorBeforeTheMaskWithAFormWithABlank",
+     L"/family F /serialnumber**os * /serialnumber \u0620s",
+     L"/family F /serialnumber********* ******** /serialnumber ********",
+     L"the family \"F\" version \"0.0.0\", with the wizard",
+     {L"ERROR: \"serialnumber*********\" is not a recognized command line flag.",
+      L"ERROR: \"********\" is not a valid command line flag or argument."}},
 };
 
 }  // namespace testsupport
