@@ -259,10 +259,14 @@ bool IdentifyFile(Handle file, FileIdentity& identity) {
     return true;
 }
 
-bool NamesAFile(const std::wstring& path) {
+bool DeletePending(Handle file, bool& pending) {
     const auto lock = fake::Lock();
-    const auto file = The().files.find(path);
-    return file != The().files.end() && !file->second->deletePending;
+    Entry* entry = Find(file);
+    if (entry == nullptr || entry->file == nullptr) {
+        return false;
+    }
+    pending = entry->file->deletePending;
+    return true;
 }
 
 Watch WatchNames(const std::wstring& directory) {
