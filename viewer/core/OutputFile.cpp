@@ -115,13 +115,11 @@ std::optional<uint64_t> OutputFile::Follow() {
         return std::nullopt;
     }
     if (m_file != nullptr) {
-        // Nothing renamed, made or removed in the directory: FILE is still ours unless its delete
-        // waits for our handle to close, which changes no name yet. Asked of our handle, not of
-        // FILE's path, which would cost a path lookup each batch. Without a watch, every write
-        // looks at the identity.
+        // Nothing renamed, made or removed in the directory: FILE is still ours if it still
+        // names a file at all (a delete that waits for our handle to close changes no name yet).
+        // Without a watch, every write looks at the identity.
         const bool changed = m_watch == nullptr || sys::NamesChanged(m_watch);
-        bool pending = true;
-        if (!changed && sys::DeletePending(m_file, pending) && !pending) {
+        if (!changed && sys::NamesAFile(m_path)) {
             return std::nullopt;
         }
         if (changed) {

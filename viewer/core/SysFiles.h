@@ -28,9 +28,9 @@ struct FileIdentity {
 bool IdentifyFile(Handle file, FileIdentity& identity);
 
 bool FileSize(Handle file, std::uint64_t& size);  // GetFileSizeEx
-// GetFileInformationByHandleEx(file, FileStandardInfo): pending says whether the file is to be
-// deleted once its last handle closes (its name kept until then). False when refused.
-bool DeletePending(Handle file, bool& pending);
+// GetFileAttributesExW(path, GetFileExInfoStandard) succeeds: false when the path names no file,
+// or one whose delete waits for its last handle to close.
+bool NamesAFile(const std::wstring& path);
 
 // A watch on the names in one directory: CreateFileW(directory, FILE_LIST_DIRECTORY, all sharing,
 // nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr), then

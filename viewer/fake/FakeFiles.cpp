@@ -259,14 +259,10 @@ bool IdentifyFile(Handle file, FileIdentity& identity) {
     return true;
 }
 
-bool DeletePending(Handle file, bool& pending) {
+bool NamesAFile(const std::wstring& path) {
     const auto lock = fake::Lock();
-    Entry* entry = Find(file);
-    if (entry == nullptr || entry->file == nullptr) {
-        return false;
-    }
-    pending = entry->file->deletePending;
-    return true;
+    const auto file = The().files.find(path);
+    return file != The().files.end() && !file->second->deletePending;
 }
 
 Watch WatchNames(const std::wstring& directory) {

@@ -44,13 +44,9 @@ bool FileSize(Handle file, std::uint64_t& size) {
     return true;
 }
 
-bool DeletePending(Handle file, bool& pending) {
-    FILE_STANDARD_INFO information = {};
-    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &information, sizeof(information))) {
-        return false;
-    }
-    pending = information.DeletePending != FALSE;
-    return true;
+bool NamesAFile(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA attributes = {};
+    return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes) != FALSE;
 }
 
 }  // namespace sys
