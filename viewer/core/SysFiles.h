@@ -8,9 +8,9 @@
 
 namespace sys {
 
-// CreateFileW(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE |
-// FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr): every write goes to
-// the end; readers may read it, and it may be renamed or deleted while open. Null with the error.
+// CreateFileW(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE |
+// FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr): readers may read it,
+// and it may be renamed or deleted while open. Null with the error.
 Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error);
 // CreateFileW(path, FILE_READ_ATTRIBUTES, all sharing, nullptr, OPEN_EXISTING, 0, nullptr): null
 // when the path names no file that can be opened.
@@ -44,13 +44,10 @@ bool NamesChanged(Watch watch);
 // CancelIoEx, GetOverlappedResult (waiting for the cancel), CloseHandle.
 void StopWatching(Watch watch);
 
-// WriteFile(file, data, size, &written, nullptr) through a handle of OpenFileToAppend: at the
-// end. True when all size bytes were written; written says how many were, also when the write
-// stopped part-way (a full disk).
+// WriteFile at the end of the file (offset 0xFFFFFFFF:0xFFFFFFFF). True when all size bytes were
+// written; written says how many were, also when the write stopped part-way (a full disk).
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written);
-// ReOpenFile(file, GENERIC_WRITE, all sharing, 0) (a handle that only appends may not set the
-// end), SetFilePointerEx to size, SetEndOfFile, CloseHandle.
-bool Truncate(Handle file, std::uint64_t size);
+bool Truncate(Handle file, std::uint64_t size);  // SetFilePointerEx to size, SetEndOfFile
 // MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING)
 bool MoveReplacing(const std::wstring& from, const std::wstring& to);
 

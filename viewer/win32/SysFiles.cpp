@@ -7,7 +7,7 @@
 namespace sys {
 
 Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error) {
-    const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -87,25 +87,20 @@ void StopWatching(Watch watch) {
     delete watch;
 }
 
-// Without an OVERLAPPED: Wine answers a write that names one with a call to its server.
 bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written) {
+    OVERLAPPED atEnd = {};
+    atEnd.Offset = 0xFFFFFFFF;
+    atEnd.OffsetHigh = 0xFFFFFFFF;
     DWORD done = 0;
-    const BOOL ok = WriteFile(file, data, size, &done, nullptr);
+    const BOOL ok = WriteFile(file, data, size, &done, &atEnd);
     written = done;
     return ok && done == size;
 }
 
 bool Truncate(Handle file, std::uint64_t size) {
-    const HANDLE writer =
-        ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
-    if (writer == INVALID_HANDLE_VALUE) {
-        return false;
-    }
     LARGE_INTEGER at = {};
     at.QuadPart = static_cast<LONGLONG>(size);
-    const bool cut = SetFilePointerEx(writer, at, nullptr, FILE_BEGIN) && SetEndOfFile(writer);
-    CloseHandle(writer);
-    return cut;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
 bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
