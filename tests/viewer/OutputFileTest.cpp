@@ -210,8 +210,8 @@ TEST_F(OutputFileTest, ManyRenamesAtTheSizeLimitLoseNoLine) {
     EXPECT_EQ(saved, Lines(0, 160));
 }
 
-// The identity costs three calls under Wine that a look at our own handle does not: it is looked
-// at once after each change of a name in FILE's directory, and not while nothing changes.
+// The identity costs three calls under Wine a look at the name does not: it is looked at once
+// after each change of a name in FILE's directory, and not while nothing changes.
 TEST_F(OutputFileTest, TheIdentityIsLookedAtOnlyOnceAfterANameChanged) {
     const auto looks = [] {
         const std::vector<std::string> calls = fakesys::Transcript();
