@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "log/QmLmCommonHelpers.h"
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "log/QmLmCommonHelpers.h"
 #include "log/QmLmLogTurn.h"
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

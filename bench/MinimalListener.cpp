@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "DebugProtocol.h"
+#include "tests/win32support/DebugProtocol.h"
 
 namespace {
 

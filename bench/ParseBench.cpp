@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "commandline/CommandLine.h"
 #include "commandline/CommandLineWords.h"
 

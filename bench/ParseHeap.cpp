@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "commandline/CommandLine.h"
 #include "entry/RunProgram.h"
 #include "platform/Culture.h"

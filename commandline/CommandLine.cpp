@@ -1,9 +1,9 @@
-#include "commandline/CommandLine.h"
+#include "CommandLine.h"
 
 #include <optional>
 
-#include "commandline/CommandLineWords.h"
-#include "commandline/FormatText.h"
+#include "CommandLineWords.h"
+#include "FormatText.h"
 #include "log/DebugChannel.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/RunSummary.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "commandline/CommandLineWords.h"
+#include "CommandLineWords.h"
 #include "platform/Licensing.h"
 
 // Turns the command-line text into at most one licensing request and hands it to the licensing

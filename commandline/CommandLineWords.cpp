@@ -1,4 +1,4 @@
-#include "commandline/CommandLineWords.h"
+#include "CommandLineWords.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "entry/ApplicationSearch.h"
+#include "ApplicationSearch.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Exception.h"
+#include "exception/Exception.h"
 #include "platform/Environment.h"
 #include "platform/FileAttributes.h"
 #include "platform/PathJoin.h"

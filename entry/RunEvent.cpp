@@ -1,4 +1,4 @@
-#include "entry/RunEvent.h"
+#include "RunEvent.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "entry/RunProgram.h"
+#include "RunProgram.h"
 
 #include <cstdint>
 #include <exception>
@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "Exception.h"
+#include "exception/Exception.h"
 #include "commandline/CommandLine.h"
 #include "commandline/CommandLineWords.h"
 #include "commandline/FormatText.h"
-#include "entry/ApplicationSearch.h"
-#include "entry/RunEvent.h"
-#include "entry/ShellAnswer.h"
+#include "ApplicationSearch.h"
+#include "RunEvent.h"
+#include "ShellAnswer.h"
 #include "log/DebugChannel.h"
 #include "log/NarrowByTruncation.h"
 #include "log/QmLmCommonHelpers.h"

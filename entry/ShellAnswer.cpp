@@ -1,4 +1,4 @@
-#include "entry/ShellAnswer.h"
+#include "ShellAnswer.h"
 
 namespace {
 

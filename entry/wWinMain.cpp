@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "QMLicenseCmdEvents.h"
-#include "entry/RunEvent.h"
-#include "entry/RunProgram.h"
+#include "RunEvent.h"
+#include "RunProgram.h"
 #include "platform/Com.h"
 
 // The identifiers that the run reports are those of the message table compiled into the program.

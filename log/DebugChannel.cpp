@@ -1,4 +1,4 @@
-#include "log/DebugChannel.h"
+#include "DebugChannel.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,13 +1,13 @@
-#include "log/QmLmCommonHelpers.h"
+#include "QmLmCommonHelpers.h"
 
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <utility>
 
-#include "log/QmLmCriticalSection.h"
-#include "log/QmLmLogInternals.h"
-#include "log/QmLmLogTurn.h"
+#include "QmLmCriticalSection.h"
+#include "QmLmLogInternals.h"
+#include "QmLmLogTurn.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"

@@ -1,4 +1,4 @@
-#include "log/QmLmCriticalSection.h"
+#include "QmLmCriticalSection.h"
 
 CQmLmCriticalSection::CQmLmCriticalSection() { platform::InitializeCriticalSection(&m_section); }
 

@@ -1,4 +1,4 @@
-#include "log/QmLmLogTurn.h"
+#include "QmLmLogTurn.h"
 
 #include "platform/Clock.h"
 #include "platform/File.h"

@@ -1,4 +1,4 @@
-#include "log/RunSummary.h"
+#include "RunSummary.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "log/SecretScrubber.h"
+#include "SecretScrubber.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "Exception.h"
-#include "log/NarrowByTruncation.h"
-#include "log/WordCharacters.h"
+#include "exception/Exception.h"
+#include "NarrowByTruncation.h"
+#include "WordCharacters.h"
 #include "platform/CharacterTypes.h"
 #include "platform/CodePage.h"
 #include "platform/Culture.h"

@@ -1,4 +1,4 @@
-#include "platform/DebugMessagePieces.h"
+#include "DebugMessagePieces.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "platform/PathJoin.h"
+#include "PathJoin.h"
 
-#include "Exception.h"
+#include "exception/Exception.h"
 
 namespace platform {
 namespace {

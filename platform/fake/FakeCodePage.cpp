@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "Exception.h"
+#include "exception/Exception.h"
 #include "FakePlatform.h"
 #include "platform/CodePage.h"
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "Exception.h"
-#include "platform/win32/CodePageConversion.h"
+#include "exception/Exception.h"
+#include "CodePageConversion.h"
 
 namespace platform {
 

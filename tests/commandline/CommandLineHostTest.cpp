@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "FakePlatform.h"
-#include "FakeTranscript.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/FakeTranscript.h"
 #include "Quellmark/StandInJournal.h"
 #include "commandline/CommandLine.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Quellmark/StandInJournal.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "commandline/CommandLine.h"
 
 namespace {

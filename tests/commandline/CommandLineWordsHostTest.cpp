@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "commandline/CommandLineWords.h"
 #include "log/SecretScrubber.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace wintest {
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "ClosingTexts.h"
-#include "LogRecord.h"
-#include "WinTestSupport.h"
+#include "tests/support/ClosingTexts.h"
+#include "tests/support/LogRecord.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

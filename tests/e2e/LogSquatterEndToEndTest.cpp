@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "LogRecord.h"
-#include "WinTestSupport.h"
+#include "tests/support/LogRecord.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "ClosingTexts.h"
-#include "LicenceManager.h"
-#include "LogRecord.h"
-#include "MaskingCases.h"
-#include "NearMissSerialCases.h"
-#include "WinTestSupport.h"
+#include "tests/support/ClosingTexts.h"
+#include "tests/support/LicenceManager.h"
+#include "tests/support/LogRecord.h"
+#include "tests/support/MaskingCases.h"
+#include "tests/support/NearMissSerialCases.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ClosingTexts.h"
+#include "tests/support/ClosingTexts.h"
 #include "EventTrace.h"
-#include "LicenceManager.h"
-#include "WinTestSupport.h"
+#include "tests/support/LicenceManager.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

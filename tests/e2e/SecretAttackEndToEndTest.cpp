@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "EventTrace.h"
-#include "LicenceManager.h"
-#include "LogRecord.h"
-#include "SecretOutputChecks.h"
-#include "WinTestSupport.h"
+#include "tests/support/LicenceManager.h"
+#include "tests/support/LogRecord.h"
+#include "tests/support/SecretOutputChecks.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

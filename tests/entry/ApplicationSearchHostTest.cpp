@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "entry/ApplicationSearch.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "Exception.h"
+#include "exception/Exception.h"
 #include "entry/RunProgram.h"
 #include "log/DebugChannel.h"
 #include "platform/LastChance.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "ClosingTexts.h"
-#include "WinTestSupport.h"
+#include "tests/support/ClosingTexts.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

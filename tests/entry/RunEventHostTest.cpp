@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ClosingTexts.h"
-#include "FakePlatform.h"
-#include "LicenceManager.h"
+#include "tests/support/ClosingTexts.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/LicenceManager.h"
 #include "RunFixture.h"
 #include "entry/RunProgram.h"
 #include "log/RunSummary.h"

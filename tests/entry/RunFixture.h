@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "FakePlatform.h"
-#include "LicenceManager.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/LicenceManager.h"
 #include "Quellmark/StandInJournal.h"
 
 class RunTest : public ::testing::Test {

@@ -11,15 +11,15 @@
 #include <thread>
 #include <vector>
 
-#include "ClosingTexts.h"
-#include "Exception.h"
-#include "FakePlatform.h"
-#include "FakeTranscript.h"
-#include "LicenceManager.h"
-#include "MaskingCases.h"
-#include "NearMissSerialCases.h"
+#include "tests/support/ClosingTexts.h"
+#include "exception/Exception.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/FakeTranscript.h"
+#include "tests/support/LicenceManager.h"
+#include "tests/support/MaskingCases.h"
+#include "tests/support/NearMissSerialCases.h"
 #include "RunFixture.h"
-#include "SecretOutputChecks.h"
+#include "tests/support/SecretOutputChecks.h"
 #include "entry/RunProgram.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"

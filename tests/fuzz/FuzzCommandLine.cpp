@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "CharacterClasses.h"
-#include "ClosingTexts.h"
-#include "Exception.h"
-#include "FakePlatform.h"
+#include "tests/support/ClosingTexts.h"
+#include "exception/Exception.h"
+#include "platform/fake/FakePlatform.h"
 #include "GrammarModel.h"
-#include "LogRecord.h"
+#include "tests/support/LogRecord.h"
 #include "commandline/CommandLine.h"
 #include "commandline/CommandLineWords.h"
 #include "entry/RunEvent.h"

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "CharacterClasses.h"
-#include "Exception.h"
-#include "FakePlatform.h"
+#include "exception/Exception.h"
+#include "platform/fake/FakePlatform.h"
 #include "platform/CharacterTypes.h"
 #include "platform/CodePage.h"
 #include "platform/Culture.h"

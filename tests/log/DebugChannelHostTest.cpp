@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "log/DebugChannel.h"
 #include "text/Utf8.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "LogRecord.h"
-#include "SmallDiskTest.h"
-#include "WinTestSupport.h"
+#include "tests/support/LogRecord.h"
+#include "tests/win32support/SmallDiskTest.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

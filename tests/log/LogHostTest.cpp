@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
-#include "LicenceManager.h"
-#include "Utf16Bytes.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/LicenceManager.h"
+#include "tests/support/Utf16Bytes.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/QmLmLogInternals.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/QmLmLogInternals.h"
 

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "LogRecord.h"
+#include "tests/support/LogRecord.h"
 #include "LogWinTest.h"
-#include "Utf16Bytes.h"
-#include "WinTestSupport.h"
+#include "tests/support/Utf16Bytes.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "LogRecord.h"
+#include "tests/support/LogRecord.h"
 #include "LogWinTest.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

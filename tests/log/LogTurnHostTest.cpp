@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "log/QmLmLogTurn.h"
 #include "platform/File.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "LogWinTest.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 const wchar_t kChildVariable[] = L"QM_LOG_TEST_DIRECTORY";

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "LogRecord.h"
+#include "tests/support/LogRecord.h"
 #include "LogWinTest.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "log/QmLmCommonHelpers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The scrubber of what came from outside: which occurrences it hides, and in which forms.
 #include <gtest/gtest.h>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "log/NarrowByTruncation.h"
 #include "log/SecretScrubber.h"
 

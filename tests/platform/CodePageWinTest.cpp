@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Exception.h"
+#include "exception/Exception.h"
 #include "platform/CodePage.h"
 #include "platform/win32/CodePageConversion.h"
 

@@ -1,6 +1,6 @@
 // The fake's cultures against the table that the real adapter passes too.
 #include "CultureCases.h"
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TestDebugListener.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/TestDebugListener.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "platform/DebugOutput.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "DebugProtocol.h"
-#include "TestDebugListener.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/DebugProtocol.h"
+#include "tests/win32support/TestDebugListener.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "log/DebugChannel.h"
 #include "platform/DebugOutput.h"
 

@@ -1,7 +1,7 @@
 // The real byte-range locks and appends against the table that the fake passes too; under Wine,
 // the cases where Wine differs from Windows skip with the reason.
 #include "FileCases.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

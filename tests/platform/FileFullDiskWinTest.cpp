@@ -1,8 +1,8 @@
 // An append that does not fit on the disk, through the real adapter, as the fake's table case
 // has it: the disk is the small tmpfs of the full-disk fixture, whose blocks are 4096 bytes.
 #include "FileCases.h"
-#include "SmallDiskTest.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/SmallDiskTest.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The fake's byte-range locks and appends against the table that the real adapter passes too.
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "FileCases.h"
 
 namespace {

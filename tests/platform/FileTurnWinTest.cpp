@@ -2,7 +2,7 @@
 // so the log writer refuses it at once instead of writing to it or waiting for a turn on it.
 #include <gtest/gtest.h>
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "log/QmLmLogTurn.h"
 #include "platform/File.h"
 

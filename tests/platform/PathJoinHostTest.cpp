@@ -1,7 +1,7 @@
 // Joining a directory and a file name.
 #include <gtest/gtest.h>
 
-#include "Exception.h"
+#include "exception/Exception.h"
 #include "platform/PathJoin.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Utf16Bytes.h"
+#include "tests/support/Utf16Bytes.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/TempPath.h"

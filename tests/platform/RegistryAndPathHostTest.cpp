@@ -1,7 +1,7 @@
 // The fake's registry, temporary directory and image path against the table that the real
 // adapter passes too.
-#include "FakePlatform.h"
-#include "LicenceManager.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/LicenceManager.h"
 #include "RegistryAndPathCases.h"
 
 namespace {

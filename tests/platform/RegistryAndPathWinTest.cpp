@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "RegistryAndPathCases.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

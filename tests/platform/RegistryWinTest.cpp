@@ -1,7 +1,7 @@
 // The expanded string read from the 32-bit view of the local-machine hive.
 #include <gtest/gtest.h>
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "platform/Registry.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "platform/WorkerThread.h"
 
 namespace {

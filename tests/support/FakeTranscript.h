@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "LogRecord.h"
 
 namespace testsupport {

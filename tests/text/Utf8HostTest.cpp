@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "FakePlatform.h"
+#include "platform/fake/FakePlatform.h"
 #include "Utf8DecodeCases.h"
 #include "text/Utf8.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Utf8DecodeCases.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 #include "text/Utf8.h"
 
 namespace {

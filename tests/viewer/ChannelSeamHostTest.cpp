@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "DebugOutputChannel.h"
-#include "DebugProtocol.h"
-#include "FakeSystem.h"
+#include "viewer/core/DebugOutputChannel.h"
+#include "tests/win32support/DebugProtocol.h"
+#include "viewer/fake/FakeSystem.h"
 
 namespace {
 

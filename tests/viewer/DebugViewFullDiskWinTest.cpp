@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ListenerHarness.h"
-#include "SmallDiskTest.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/SmallDiskTest.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ListenerHarness.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ListenerHarness.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

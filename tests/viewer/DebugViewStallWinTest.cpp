@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "ListenerHarness.h"
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DeliveryQueue.h"
+#include "viewer/core/DeliveryQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "DeliveryLines.h"
+#include "viewer/core/DeliveryLines.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // the debug loop (which events are continued how, which handles closed, the exit code), and a
 // message read out of the debuggee's memory whole, however long, up to the end of what can be
 // read.
-#include "LaunchMode.h"
+#include "viewer/core/LaunchMode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "FakeSystem.h"
+#include "viewer/fake/FakeSystem.h"
 
 namespace {
 

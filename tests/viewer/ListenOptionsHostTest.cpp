@@ -1,4 +1,4 @@
-#include "ListenOptions.h"
+#include "viewer/core/ListenOptions.h"
 
 #include <gtest/gtest.h>
 

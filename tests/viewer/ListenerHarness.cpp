@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "DebugProtocol.h"
+#include "tests/win32support/DebugProtocol.h"
 
 namespace viewertest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "WinTestSupport.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace viewertest {
 

@@ -1,7 +1,7 @@
 // The whole listener over the fake of its thin calls, with its threads: a taker for each channel,
 // the writer of the queue, and the main thread that waits for the time or Ctrl+C, then stops the
 // takers and closes the queue, whose every message is still written.
-#include "DebugOutputListener.h"
+#include "viewer/core/DebugOutputListener.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeSystem.h"
+#include "viewer/fake/FakeSystem.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "DebugOutputChannel.h"
-#include "DeliveryQueue.h"
-#include "FakeSystem.h"
-#include "ProcessNames.h"
-#include "TakeMessages.h"
+#include "viewer/core/DebugOutputChannel.h"
+#include "viewer/core/DeliveryQueue.h"
+#include "viewer/fake/FakeSystem.h"
+#include "viewer/core/ProcessNames.h"
+#include "viewer/core/TakeMessages.h"
 
 namespace {
 

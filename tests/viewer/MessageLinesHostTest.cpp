@@ -1,4 +1,4 @@
-#include "MessageLines.h"
+#include "viewer/core/MessageLines.h"
 
 #include <gtest/gtest.h>
 

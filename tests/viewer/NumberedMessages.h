@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "DeliveryWriter.h"
-#include "FakeSystem.h"
-#include "LineSink.h"
+#include "viewer/core/DeliveryWriter.h"
+#include "viewer/fake/FakeSystem.h"
+#include "viewer/core/LineSink.h"
 
 class NumberedMessagesTest : public ::testing::Test {
 protected:

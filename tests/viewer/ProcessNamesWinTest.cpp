@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ProcessNames.h"
-#include "WinTestSupport.h"
+#include "viewer/core/ProcessNames.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RollingFile.h"
+#include "viewer/core/RollingFile.h"
 
 #include <gtest/gtest.h>
 

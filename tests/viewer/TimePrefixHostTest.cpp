@@ -1,4 +1,4 @@
-#include "TimePrefix.h"
+#include "viewer/core/TimePrefix.h"
 
 #include <gtest/gtest.h>
 

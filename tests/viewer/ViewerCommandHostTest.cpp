@@ -1,6 +1,6 @@
 // The viewer's command line: which mode a command asks for, the usage made from the table of
 // options, and the documents' table of options, which must say what the table says.
-#include "ViewerCommand.h"
+#include "viewer/core/ViewerCommand.h"
 
 #include <gtest/gtest.h>
 

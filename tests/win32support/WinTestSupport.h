@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "LicenceManager.h"
+#include "tests/support/LicenceManager.h"
 
 namespace wintest {
 

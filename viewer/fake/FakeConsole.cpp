@@ -1,7 +1,7 @@
 #include "FakeConsole.h"
 
 #include "FakeState.h"
-#include "SysConsole.h"
+#include "viewer/core/SysConsole.h"
 
 using namespace fake;
 

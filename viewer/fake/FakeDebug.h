@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SysDebug.h"
+#include "viewer/core/SysDebug.h"
 
 namespace fakesys {
 

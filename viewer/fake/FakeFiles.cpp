@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FakeState.h"
-#include "SysFiles.h"
+#include "viewer/core/SysFiles.h"
 
 using namespace fake;
 

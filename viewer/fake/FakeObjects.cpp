@@ -7,7 +7,7 @@
 
 #include "FakeProcesses.h"
 #include "FakeState.h"
-#include "SysObjects.h"
+#include "viewer/core/SysObjects.h"
 #include "platform/DebugOutputProtocol.h"
 
 using namespace fake;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SysObjects.h"
+#include "viewer/core/SysObjects.h"
 
 namespace fakesys {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FakeState.h"
-#include "SysProcesses.h"
+#include "viewer/core/SysProcesses.h"
 
 using namespace fake;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "SysDebug.h"
-#include "SysFiles.h"
+#include "viewer/core/SysDebug.h"
+#include "viewer/core/SysFiles.h"
 
 struct sys::DirectoryWatch {
     std::wstring directory;

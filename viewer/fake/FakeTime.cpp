@@ -1,7 +1,7 @@
 #include "FakeTime.h"
 
 #include "FakeState.h"
-#include "SysTime.h"
+#include "viewer/core/SysTime.h"
 
 using namespace fake;
 

@@ -4,9 +4,9 @@
 // each line of a message. QMDebugView --help: the usage.
 #include <cstdio>
 
-#include "DebugOutputListener.h"
-#include "LaunchMode.h"
-#include "ViewerCommand.h"
+#include "viewer/core/DebugOutputListener.h"
+#include "viewer/core/LaunchMode.h"
+#include "viewer/core/ViewerCommand.h"
 
 int wmain(int argc, wchar_t* argv[]) {
     const ViewerCommand command = ReadViewerCommand(argc - 1, argv + 1);

@@ -1,4 +1,4 @@
-#include "SysConsole.h"
+#include "viewer/core/SysConsole.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "SysDebug.h"
+#include "viewer/core/SysDebug.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "SysFiles.h"
+#include "viewer/core/SysFiles.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "SysObjects.h"
+#include "viewer/core/SysObjects.h"
 
 #include <windows.h>
 

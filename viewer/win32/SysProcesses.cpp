@@ -1,4 +1,4 @@
-#include "SysProcesses.h"
+#include "viewer/core/SysProcesses.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "SysTime.h"
+#include "viewer/core/SysTime.h"
 
 #include <windows.h>
 
