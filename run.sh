@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here"
 build=$here/build/win32
-. tools/wine-env.sh run
+. tools/wine/wine-env.sh run
 
 quiet() {  # runs a step, showing its output only when it fails
     local output
@@ -21,7 +21,7 @@ quiet() {  # runs a step, showing its output only when it fails
 quiet tools/install-deps.sh
 [ -f "$build/build.ninja" ] || quiet cmake --preset win32
 quiet cmake --build --preset win32 --target QMLicenseCmd QMDebugView QMLicenseManager
-quiet tools/prepare-wine-prefix.sh run
+quiet tools/wine/prepare-wine-prefix.sh run
 
 app=$build/licence-manager
 logs=$build/logs

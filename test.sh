@@ -36,7 +36,7 @@ finish() {  # finish NAME...: waits for each step, shows its output and notes a 
 }
 
 began=$SECONDS
-start prefixes tools/prepare-wine-prefix.sh tests
+start prefixes tools/wine/prepare-wine-prefix.sh tests
 # The host suite and the fuzz run need neither Wine nor the Windows build, and count no time but
 # their own, so they may run beside the Windows build and the checks after it. The host build and
 # suite, done long before the rest, give way to the other builds.

@@ -6,8 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$here/build/win32
 runs=${RUNS:-31}
-"$here/tools/prepare-wine-prefix.sh" run
-. "$here/tools/wine-env.sh" run
+"$here/tools/wine/prepare-wine-prefix.sh" run
+. "$here/tools/wine/wine-env.sh" run
 
 # Times one run into $elapsed (microseconds). A run that fails is no measurement: it ends the
 # benchmark, with the run's output.

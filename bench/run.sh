@@ -11,8 +11,8 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target QMLicenseCmd EmptyProgram EmptyApartmentProgram LogWriterBench \
     DebugViewBench LogStormBench
 
-tools/prepare-wine-prefix.sh run
-. tools/wine-env.sh run
+tools/wine/prepare-wine-prefix.sh run
+. tools/wine/wine-env.sh run
 logs=$here/build/win32/bench-logs
 mkdir -p "$logs"
 wine reg add 'HKLM\SOFTWARE\Quellmark\License Manager' /reg:32 /f /v Data /t REG_SZ \

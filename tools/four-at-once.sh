@@ -12,7 +12,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/four-at-once.XXXXXX")
 clean_up() {
     local clone
     for clone in "$work"/*/; do
-        [ -x "$clone/tools/stop-wine-sessions.sh" ] && "$clone/tools/stop-wine-sessions.sh"
+        [ -x "$clone/tools/wine/stop-wine-sessions.sh" ] && "$clone/tools/wine/stop-wine-sessions.sh"
     done
     rm -rf "$work"
 }
@@ -33,7 +33,7 @@ run_clone() {
     start=$(milliseconds)
     git clone -q "$here" "$clone" && git -C "$clone" checkout -q "$commit" && cd "$clone" &&
         cmake --preset win32 >/dev/null &&
-        cmake --build --preset win32 >/dev/null && tools/prepare-wine-prefix.sh tests ||
+        cmake --build --preset win32 >/dev/null && tools/wine/prepare-wine-prefix.sh tests ||
         status=2
     setup=$(milliseconds)
     [ $status -eq 0 ] && { ctest --preset win32 || status=1; }

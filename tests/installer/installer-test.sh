@@ -20,7 +20,7 @@
 set -euo pipefail
 case_name=$1 package=$2 work=$3
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-tools=$source_dir/tools
+tools=$source_dir/tools/wine
 build=$(dirname "$package")
 . "$tools/wine-env.sh" ctest
 wine_run() { "$tools/wine-run" "$@" </dev/null; }

@@ -13,12 +13,12 @@ echo found >"$scratch/build/win32/wineprefix/file"
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
-chosen=$(WINEPREFIX=$scratch/user-prefix bash -c ". '$scratch/tools/wine-env.sh' run && echo \$WINEPREFIX" 2>&1)
+chosen=$(WINEPREFIX=$scratch/user-prefix bash -c ". '$scratch/tools/wine/wine-env.sh' run && echo \$WINEPREFIX" 2>&1)
 [ "$chosen" = "$scratch/build/win32/wineprefix" ] || fail "wine-env.sh run chose '$chosen'"
-chosen=$(WINEPREFIX=$scratch/user-prefix bash -c ". '$scratch/tools/wine-env.sh' 3 && echo \$WINEPREFIX" 2>&1)
+chosen=$(WINEPREFIX=$scratch/user-prefix bash -c ". '$scratch/tools/wine/wine-env.sh' 3 && echo \$WINEPREFIX" 2>&1)
 [ "$chosen" = "$scratch/build/win32/wine-prefixes/3" ] || fail "wine-env.sh 3 chose '$chosen'"
 
-if WINEPREFIX=$scratch/user-prefix "$scratch/tools/prepare-wine-prefix.sh" run >"$scratch/out" 2>&1; then
+if WINEPREFIX=$scratch/user-prefix "$scratch/tools/wine/prepare-wine-prefix.sh" run >"$scratch/out" 2>&1; then
     fail "prepare-wine-prefix.sh run took a broken prefix it did not make"
 fi
 grep -q "was not made by these scripts" "$scratch/out" || fail "no word of the found prefix: $(cat "$scratch/out")"

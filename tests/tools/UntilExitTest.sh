@@ -1,8 +1,8 @@
 #!/bin/sh
-# tools/until-exit with a command that leaves a grandchild holding its output, as Wine's desktop and
+# tools/wine/until-exit with a command that leaves a grandchild holding its output, as Wine's desktop and
 # services do: it must end with the command, pass on all the command wrote, and exit as it did.
 set -u
-until_exit=${1:?tools/until-exit}
+until_exit=${1:?tools/wine/until-exit}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0

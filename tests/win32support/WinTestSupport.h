@@ -38,7 +38,7 @@ private:
 using testsupport::kLicenceManagerKey;
 
 // A wait for something that Wine starts (a program, a Unix command) that lasts this long means it
-// is stuck, not slow: tools/prepare-wine-prefix.sh calls a prefix unhealthy that cannot run a
+// is stuck, not slow: tools/wine/prepare-wine-prefix.sh calls a prefix unhealthy that cannot run a
 // program within this time.
 constexpr DWORD kStuckMs = 30000;
 

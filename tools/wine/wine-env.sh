@@ -7,7 +7,7 @@
 # A WINEPREFIX in the caller's environment is never taken: the user's own prefix is not ours to use
 # or to rebuild. 64-bit prefixes (the programs run under WoW64), quiet, without the Mono and Gecko
 # installers.
-wine_build=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/win32
+wine_build=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/win32
 wine_prefixes=$wine_build/wine-prefixes
 case ${1:-} in
 run) WINEPREFIX=$wine_build/wineprefix ;;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/prepare-wine-prefix.sh run|tests: makes sure the build's own Wine prefixes work.
+# tools/wine/prepare-wine-prefix.sh run|tests: makes sure the build's own Wine prefixes work.
 #   run    build/win32/wineprefix for run.sh and the benchmarks, with a persistent server
 #   tests  one prefix per ctest Wine slot (one per core up to 8, or QM_WINE_SLOTS of them),
 #          copied from one template, and the ctest resource file that tells ctest about them
@@ -145,7 +145,7 @@ case $what in
 run) prepare_run ;;
 tests) prepare_tests ;;
 *)
-    echo "usage: tools/prepare-wine-prefix.sh run|tests" >&2
+    echo "usage: tools/wine/prepare-wine-prefix.sh run|tests" >&2
     exit 2
     ;;
 esac

@@ -1,4 +1,4 @@
-# Sourced after tools/wine-env.sh: the session of that prefix (its server, services and desktop)
+# Sourced after tools/wine/wine-env.sh: the session of that prefix (its server, services and desktop)
 # and whether the prefix is healthy. WineSessionKeeper.exe holds a session open for a test run, so
 # that no test starts or stops one; stopping the session ends it.
 wine_keeper=$wine_build/WineSessionKeeper.exe
