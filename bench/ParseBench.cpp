@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "platform/fake/FakePlatform.h"
 #include "commandline/CommandLine.h"
 #include "commandline/CommandLineWords.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/fake/FakePlatform.h"
 #include "commandline/CommandLine.h"
 #include "entry/RunProgram.h"
 #include "platform/Culture.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace {
 

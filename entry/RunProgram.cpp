@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "exception/Exception.h"
-#include "commandline/CommandLine.h"
-#include "commandline/CommandLineWords.h"
-#include "commandline/FormatText.h"
 #include "ApplicationSearch.h"
 #include "RunEvent.h"
 #include "ShellAnswer.h"
+#include "commandline/CommandLine.h"
+#include "commandline/CommandLineWords.h"
+#include "commandline/FormatText.h"
+#include "exception/Exception.h"
 #include "log/DebugChannel.h"
 #include "log/NarrowByTruncation.h"
 #include "log/QmLmCommonHelpers.h"

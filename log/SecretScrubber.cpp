@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "exception/Exception.h"
 #include "NarrowByTruncation.h"
 #include "WordCharacters.h"
+#include "exception/Exception.h"
 #include "platform/CharacterTypes.h"
 #include "platform/CodePage.h"
 #include "platform/Culture.h"

@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "exception/Exception.h"
 #include "FakePlatform.h"
+#include "exception/Exception.h"
 #include "platform/CodePage.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "exception/Exception.h"
 #include "CodePageConversion.h"
+#include "exception/Exception.h"
 
 namespace platform {
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "platform/fake/FakePlatform.h"
-#include "tests/support/FakeTranscript.h"
 #include "Quellmark/StandInJournal.h"
 #include "commandline/CommandLine.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/FakeTranscript.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Quellmark/StandInJournal.h"
-#include "tests/win32support/WinTestSupport.h"
 #include "commandline/CommandLine.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakePlatform.h"
 #include "commandline/CommandLineWords.h"
 #include "log/SecretScrubber.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace {
 

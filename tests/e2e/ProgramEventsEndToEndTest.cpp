@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ClosingTexts.h"
 #include "EventTrace.h"
+#include "tests/support/ClosingTexts.h"
 #include "tests/support/LicenceManager.h"
 #include "tests/win32support/WinTestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/fake/FakePlatform.h"
 #include "entry/ApplicationSearch.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace {
 

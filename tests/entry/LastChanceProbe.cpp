@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "exception/Exception.h"
 #include "entry/RunProgram.h"
+#include "exception/Exception.h"
 #include "log/DebugChannel.h"
 #include "platform/LastChance.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ClosingTexts.h"
-#include "platform/fake/FakePlatform.h"
-#include "tests/support/LicenceManager.h"
 #include "RunFixture.h"
 #include "entry/RunProgram.h"
 #include "log/RunSummary.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/ClosingTexts.h"
+#include "tests/support/LicenceManager.h"
 #include "text/Utf8.h"
 
 namespace {

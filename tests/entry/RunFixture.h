@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "Quellmark/StandInJournal.h"
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/LicenceManager.h"
-#include "Quellmark/StandInJournal.h"
 
 class RunTest : public ::testing::Test {
 protected:

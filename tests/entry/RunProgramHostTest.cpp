@@ -11,18 +11,18 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/ClosingTexts.h"
+#include "RunFixture.h"
+#include "entry/RunProgram.h"
 #include "exception/Exception.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/support/ClosingTexts.h"
 #include "tests/support/FakeTranscript.h"
 #include "tests/support/LicenceManager.h"
 #include "tests/support/MaskingCases.h"
 #include "tests/support/NearMissSerialCases.h"
-#include "RunFixture.h"
 #include "tests/support/SecretOutputChecks.h"
-#include "entry/RunProgram.h"
-#include "platform/CodePage.h"
-#include "platform/Registry.h"
 
 namespace {
 

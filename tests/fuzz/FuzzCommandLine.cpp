@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "CharacterClasses.h"
-#include "tests/support/ClosingTexts.h"
-#include "exception/Exception.h"
-#include "platform/fake/FakePlatform.h"
 #include "GrammarModel.h"
-#include "tests/support/LogRecord.h"
 #include "commandline/CommandLine.h"
 #include "commandline/CommandLineWords.h"
 #include "entry/RunEvent.h"
 #include "entry/RunProgram.h"
+#include "exception/Exception.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/ClosingTexts.h"
+#include "tests/support/LogRecord.h"
 #include "text/Utf8.h"
 
 namespace {

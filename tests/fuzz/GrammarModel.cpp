@@ -7,11 +7,11 @@
 
 #include "CharacterClasses.h"
 #include "exception/Exception.h"
-#include "platform/fake/FakePlatform.h"
 #include "platform/CharacterTypes.h"
 #include "platform/CodePage.h"
 #include "platform/Culture.h"
 #include "platform/Licensing.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace model {
 

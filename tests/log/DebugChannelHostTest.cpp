@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakePlatform.h"
 #include "log/DebugChannel.h"
+#include "platform/fake/FakePlatform.h"
 #include "text/Utf8.h"
 
 namespace {

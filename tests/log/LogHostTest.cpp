@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "log/QmLmCommonHelpers.h"
+#include "log/QmLmLogInternals.h"
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/LicenceManager.h"
 #include "tests/support/Utf16Bytes.h"
-#include "log/QmLmCommonHelpers.h"
-#include "log/QmLmLogInternals.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/win32support/WinTestSupport.h"
 #include "log/QmLmCommonHelpers.h"
 #include "log/QmLmLogInternals.h"
+#include "tests/win32support/WinTestSupport.h"
 
 int main(int argc, char** argv) {
     const std::wstring path = LogInternals::GetLogFilePath();

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/support/LogRecord.h"
 #include "LogWinTest.h"
+#include "tests/support/LogRecord.h"
 #include "tests/support/Utf16Bytes.h"
 #include "tests/win32support/WinTestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LogRecord.h"
 #include "LogWinTest.h"
+#include "tests/support/LogRecord.h"
 #include "tests/win32support/WinTestSupport.h"
 
 namespace {

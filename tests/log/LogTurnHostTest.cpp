@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakePlatform.h"
 #include "log/QmLmLogTurn.h"
 #include "platform/File.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace {
 

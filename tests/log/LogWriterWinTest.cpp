@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/LogRecord.h"
 #include "LogWinTest.h"
-#include "tests/win32support/WinTestSupport.h"
 #include "log/QmLmCommonHelpers.h"
+#include "tests/support/LogRecord.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The scrubber of what came from outside: which occurrences it hides, and in which forms.
 #include <gtest/gtest.h>
 
-#include "platform/fake/FakePlatform.h"
 #include "log/NarrowByTruncation.h"
 #include "log/SecretScrubber.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace {
 

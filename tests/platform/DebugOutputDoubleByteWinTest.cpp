@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/DebugOutput.h"
 #include "tests/win32support/TestDebugListener.h"
 #include "tests/win32support/WinTestSupport.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "log/DebugChannel.h"
+#include "platform/DebugOutput.h"
 #include "tests/win32support/DebugProtocol.h"
 #include "tests/win32support/TestDebugListener.h"
 #include "tests/win32support/WinTestSupport.h"
-#include "log/DebugChannel.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The fake's byte-range locks and appends against the table that the real adapter passes too.
-#include "platform/fake/FakePlatform.h"
 #include "FileCases.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // so the log writer refuses it at once instead of writing to it or waiting for a turn on it.
 #include <gtest/gtest.h>
 
-#include "tests/win32support/WinTestSupport.h"
 #include "log/QmLmLogTurn.h"
 #include "platform/File.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The file calls of the log writer on real files: sharing, creation, appends at the end, locks.
 #include <gtest/gtest.h>
 
-#include "tests/win32support/WinTestSupport.h"
 #include "platform/File.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/Utf16Bytes.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/TempPath.h"
+#include "tests/support/Utf16Bytes.h"
 
 namespace registrycases {
 

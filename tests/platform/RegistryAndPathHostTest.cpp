@@ -1,8 +1,8 @@
 // The fake's registry, temporary directory and image path against the table that the real
 // adapter passes too.
+#include "RegistryAndPathCases.h"
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/LicenceManager.h"
-#include "RegistryAndPathCases.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The expanded string read from the 32-bit view of the local-machine hive.
 #include <gtest/gtest.h>
 
-#include "tests/win32support/WinTestSupport.h"
 #include "platform/Registry.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <memory>
 
-#include "tests/win32support/WinTestSupport.h"
 #include "platform/WorkerThread.h"
+#include "tests/win32support/WinTestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/FakePlatform.h"
 #include "LogRecord.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace testsupport {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/fake/FakePlatform.h"
 #include "Utf8DecodeCases.h"
+#include "platform/fake/FakePlatform.h"
 #include "text/Utf8.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "viewer/core/DebugOutputChannel.h"
 #include "tests/win32support/DebugProtocol.h"
+#include "viewer/core/DebugOutputChannel.h"
 #include "viewer/fake/FakeSystem.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "viewer/core/DebugOutputChannel.h"
 #include "viewer/core/DeliveryQueue.h"
-#include "viewer/fake/FakeSystem.h"
 #include "viewer/core/ProcessNames.h"
 #include "viewer/core/TakeMessages.h"
+#include "viewer/fake/FakeSystem.h"
 
 namespace {
 

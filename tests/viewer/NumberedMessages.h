@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "viewer/core/DeliveryWriter.h"
-#include "viewer/fake/FakeSystem.h"
 #include "viewer/core/LineSink.h"
+#include "viewer/fake/FakeSystem.h"
 
 class NumberedMessagesTest : public ::testing::Test {
 protected:

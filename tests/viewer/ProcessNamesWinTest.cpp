@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "viewer/core/ProcessNames.h"
 #include "tests/win32support/WinTestSupport.h"
+#include "viewer/core/ProcessNames.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "FakeProcesses.h"
 #include "FakeState.h"
-#include "viewer/core/SysObjects.h"
 #include "platform/DebugOutputProtocol.h"
+#include "viewer/core/SysObjects.h"
 
 using namespace fake;
 
