@@ -1,4 +1,5 @@
-# The release: cmake --install puts the two programs and the release README into the prefix, and
+# The release: cmake --install puts the two programs, the release README, the administrators'
+# guide and the reference into the prefix, and
 # CPack packs the same into QMLicenseCmd-<version>-win32.zip (cd build/win32 && cpack -G ZIP).
 
 # The note on the licensing library this build links, for the release README below.
@@ -6,14 +7,13 @@ if(QM_LICENSING_LIBRARY STREQUAL "licensing")
     set(qm_licensing_note [=[This build links the project's stand-in licensing library
 (`standins/licensing/`): it shows no wizard and activates nothing. Each call writes a line to the
 journal that `QM_LICENSING_JOURNAL` names, and `QM_LICENSING_FAIL` and `QM_LICENSING_NO_CLIENT`
-make it fail on purpose (see "The licensing library in this build is a stand-in" below). A build
+make it fail on purpose ("The stand-ins" in the repository's DEVELOPERS.md). A build
 for deployment links the maker's library through the same interface instead: the CMake cache
 variable `QM_LICENSING_LIBRARY` names the library target, the one place to change (see "Making a
 release" in the repository's DEVELOPERS.md).]=])
 else()
     string(CONFIGURE [=[This build links the licensing library `@QM_LICENSING_LIBRARY@`, named by
-the CMake cache variable `QM_LICENSING_LIBRARY`. Where the repository README below speaks of the
-stand-in and its `QM_LICENSING_*` variables, it describes the test build, not this one.]=]
+the CMake cache variable `QM_LICENSING_LIBRARY`, not the project's stand-in.]=]
         qm_licensing_note @ONLY)
 endif()
 
@@ -39,7 +39,7 @@ if(QM_SIGN_PKCS12)
     endif()
     message(STATUS "Release: signed with ${QM_SIGN_PKCS12}")
     set(qm_signing_note "Its two programs and its installer package are signed for \
-${QM_SIGN_PUBLISHER} with SHA-256 (see \"Checking the signature\" below).")
+${QM_SIGN_PUBLISHER} with SHA-256 (see \"Checking the signature\" in ADMINISTRATORS.md).")
 else()
     message(STATUS "Release: unsigned (QM_SIGN_PKCS12 names no certificate)")
     set(qm_signing_note "This release is not signed: neither its two programs nor its installer \
