@@ -2,24 +2,17 @@
 #include <cstdint>
 #include <iterator>
 
+#include "CharacterTypeTables.h"
 #include "platform/CharacterTypes.h"
 
 namespace {
 
-struct TypeRun {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::uint16_t type;
-};
+using charactertables::Fold;
+using charactertables::TypeRun;
 
 // Every UTF-16 unit's type, as Windows gives it, in order.
 const TypeRun kTypeRuns[] = {
 #include "CharacterTypes.inc"
-};
-
-struct Fold {
-    std::uint32_t unit;
-    const wchar_t* folded;
 };
 
 // Every unit that the folding changes, in order; nullptr where it refuses the unit.

@@ -7,22 +7,17 @@
 #include <string>
 
 #include "CharacterTypeCases.h"
+#include "platform/fake/CharacterTypeTables.h"
 
 namespace {
 
-struct TypeRun {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::uint16_t type;
-};
+using charactertables::Fold;
+using charactertables::TypeRun;
+
 const TypeRun kFakesTypes[] = {
 #include "platform/fake/CharacterTypes.inc"
 };
 
-struct Fold {
-    std::uint32_t unit;
-    const wchar_t* folded;
-};
 const Fold kFakesFolds[] = {
 #include "platform/fake/CompatibilityFolds.inc"
 };
