@@ -1,8 +1,8 @@
 #include "DeliveryQueue.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
+
+#include "SysTime.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool DeliveryQueue::PopAll(std::vector<Delivery>& batch) {
     m_inHand = 0;  // the last batch is written: the output has moved
     for (int look = 0; look < kLooksBeforeSleeping && !Ready(); ++look) {
         lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sys::Sleep(1);
         lock.lock();
     }
     m_writerAsleep = true;

@@ -66,8 +66,9 @@ bool OutputFile::Append(std::string_view bytes) {
     if (m_file == nullptr) {
         return false;
     }
+    const auto length = static_cast<std::uint32_t>(bytes.size());
     std::uint32_t written = 0;
-    if (sys::WriteAtEnd(m_file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), written)) {
+    if (sys::WriteSome(m_file, bytes.data(), length, written) && written == length) {
         return true;
     }
     // A full disk may have taken part of the write: cut back to where it began.

@@ -8,9 +8,10 @@
 
 namespace sys {
 
-// CreateFileW(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE |
-// FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr): readers may read it,
-// and it may be renamed or deleted while open. Null with the error.
+// CreateFileW(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ |
+// FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr):
+// every write goes to the end, also after another handle's; readers may read it, and it may be
+// renamed or deleted while open. Null with the error.
 Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error);
 // CreateFileW(path, FILE_READ_ATTRIBUTES, all sharing, nullptr, OPEN_EXISTING, 0, nullptr): null
 // when the path names no file that can be opened.
@@ -44,15 +45,15 @@ bool NamesChanged(Watch watch);
 // CancelIoEx, GetOverlappedResult (waiting for the cancel), CloseHandle.
 void StopWatching(Watch watch);
 
-// WriteFile at the end of the file (offset 0xFFFFFFFF:0xFFFFFFFF). True when all size bytes were
-// written; written says how many were, also when the write stopped part-way (a full disk).
-bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written);
-bool Truncate(Handle file, std::uint64_t size);  // SetFilePointerEx to size, SetEndOfFile
+// ReOpenFile(file, GENERIC_WRITE, all sharing, 0), SetFilePointerEx to size, SetEndOfFile,
+// CloseHandle: a handle opened to append cannot cut its file back itself.
+bool Truncate(Handle file, std::uint64_t size);
 // MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING)
 bool MoveReplacing(const std::wstring& from, const std::wstring& to);
 
 Handle StandardOutput();  // GetStdHandle(STD_OUTPUT_HANDLE)
-// WriteFile(handle, data, size, &written, nullptr): false when refused.
+// WriteFile(handle, data, size, &written, nullptr): false when refused; written says how many
+// bytes were taken, also by a write that stopped part-way (a full disk).
 bool WriteSome(Handle handle, const char* data, std::uint32_t size, std::uint32_t& written);
 
 }  // namespace sys

@@ -296,16 +296,6 @@ bool FileSize(Handle file, std::uint64_t& size) {
     return true;
 }
 
-bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written) {
-    const auto lock = fake::Lock();
-    Entry* entry = Find(file);
-    written = 0;
-    if (entry == nullptr || entry->file == nullptr) {
-        return false;
-    }
-    return AppendWhatFits(*entry->file, data, size, written);
-}
-
 bool Truncate(Handle file, std::uint64_t size) {
     const auto lock = fake::Lock();
     Entry* entry = Find(file);
@@ -334,6 +324,10 @@ Handle StandardOutput() {
 bool WriteSome(Handle handle, const char* data, std::uint32_t size, std::uint32_t& written) {
     const auto lock = fake::Lock();
     written = 0;
+    // Every file handle is one opened to append.
+    if (Entry* entry = Find(handle); entry != nullptr && entry->file != nullptr) {
+        return AppendWhatFits(*entry->file, data, size, written);
+    }
     // ERROR_INVALID_HANDLE; ERROR_NO_DATA, as a pipe whose reader has gone says.
     if (reinterpret_cast<std::uintptr_t>(handle) != kStandardOutput ||
         The().standardOutputReaderGone) {

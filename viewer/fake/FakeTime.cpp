@@ -1,5 +1,8 @@
 #include "FakeTime.h"
 
+#include <chrono>
+#include <thread>
+
 #include "FakeState.h"
 #include "viewer/core/SysTime.h"
 
@@ -25,6 +28,10 @@ LocalTime LocalNow() {
 std::uint64_t TickCount() {
     const auto lock = fake::Lock();
     return The().clock;
+}
+
+void Sleep(std::uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace sys

@@ -7,9 +7,10 @@
 namespace sys {
 
 Handle OpenFileToAppend(const std::wstring& path, std::uint32_t& error) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return nullptr;
@@ -87,20 +88,17 @@ void StopWatching(Watch watch) {
     delete watch;
 }
 
-bool WriteAtEnd(Handle file, const char* data, std::uint32_t size, std::uint32_t& written) {
-    OVERLAPPED atEnd = {};
-    atEnd.Offset = 0xFFFFFFFF;
-    atEnd.OffsetHigh = 0xFFFFFFFF;
-    DWORD done = 0;
-    const BOOL ok = WriteFile(file, data, size, &done, &atEnd);
-    written = done;
-    return ok && done == size;
-}
-
 bool Truncate(Handle file, std::uint64_t size) {
+    const HANDLE writable =
+        ReOpenFile(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    if (writable == INVALID_HANDLE_VALUE) {
+        return false;
+    }
     LARGE_INTEGER at = {};
     at.QuadPart = static_cast<LONGLONG>(size);
-    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    const bool cut = SetFilePointerEx(writable, at, nullptr, FILE_BEGIN) && SetEndOfFile(writable);
+    CloseHandle(writable);
+    return cut;
 }
 
 bool MoveReplacing(const std::wstring& from, const std::wstring& to) {

@@ -13,4 +13,6 @@ LocalTime LocalNow() {
 
 std::uint64_t TickCount() { return GetTickCount64(); }
 
+void Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
 }  // namespace sys
