@@ -24,6 +24,8 @@ echo "== log writer"
 wine build/win32/LogWriterBench.exe 2>/dev/null
 echo "== debug-output viewer"
 wine build/win32/DebugViewBench.exe 2>/dev/null
+echo "== the debug-output viewer's requests of the server (it runs under a server of its own)"
+bench/server-requests.sh
 echo "== log storm (64 runs x 3,000 records at once; about a minute)"
 wine build/win32/LogStormBench.exe 64 3000 2>/dev/null
 echo "== parse cost against length"
