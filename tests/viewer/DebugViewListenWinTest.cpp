@@ -2,7 +2,9 @@
 // debugger, and this test itself through OutputDebugStringA.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ListenerHarness.h"
@@ -78,6 +80,30 @@ TEST_F(ListenerTest, MessageThatFillsTheBufferArrivesWhole) {
     ASSERT_TRUE(wintest::PressCtrlC()) << "error " << GetLastError();
     EXPECT_EQ(listener.Finish(), 0u);
     EXPECT_EQ(LinesOf(listener.Output(), GetCurrentProcessId()), Lines{std::string(4089, 'x')});
+}
+
+TEST_F(ListenerTest, CtrlCEndsItWhileAWriterKeepsWriting) {
+    const std::wstring file = m_temp.File(L"flood.log");
+    Listener listener(m_temp, L"--seconds 600 --output " + wintest::Quoted(file));
+    ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+    std::atomic<bool> flooding{true};
+    // As OutputDebugStringA writes, but waiting at most 100 ms for the buffer where it waits 10 s:
+    // a message begun as the listener stops is not taken.
+    std::thread writer([&] {
+        for (unsigned n = 1; flooding; ++n) {
+            viewertest::HandOver(L"", "flood " + std::to_string(n), 100);
+        }
+    });
+    const bool begun = viewertest::WaitUntil(
+        [&] { return !LinesOf(wintest::ReadFileBytes(file), GetCurrentProcessId()).empty(); });
+    const bool pressed = wintest::PressCtrlC();
+    const DWORD exitCode = listener.Finish();  // 99: still running at the bound
+    flooding = false;
+    writer.join();
+    ASSERT_TRUE(begun) << listener.Errors();
+    ASSERT_TRUE(pressed) << "error " << GetLastError();
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(listener.Errors(), "");
 }
 
 TEST_F(ListenerTest, TimeLimitEndsItCleanly) {

@@ -149,7 +149,7 @@ WriterRun RunWriter(const wintest::TempDirectory& temp, unsigned count, const st
     return run;
 }
 
-bool HandOver(const std::wstring& prefix, const std::string& text) {
+bool HandOver(const std::wstring& prefix, const std::string& text, DWORD bound) {
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, (prefix + dbwintest::kWritersMutex).c_str());
     const HANDLE buffer =
         OpenFileMappingW(FILE_MAP_WRITE, FALSE, (prefix + dbwintest::kBuffer).c_str());
@@ -159,10 +159,10 @@ bool HandOver(const std::wstring& prefix, const std::string& text) {
         OpenEventW(EVENT_MODIFY_STATE, FALSE, (prefix + dbwintest::kDataReady).c_str());
     bool handed = false;
     if (mutex != nullptr && buffer != nullptr && bufferReady != nullptr && dataReady != nullptr &&
-        WaitForSingleObject(mutex, kBound) == WAIT_OBJECT_0) {
+        WaitForSingleObject(mutex, bound) == WAIT_OBJECT_0) {
         char* view = static_cast<char*>(
             MapViewOfFile(buffer, FILE_MAP_WRITE, 0, 0, dbwintest::kBufferBytes));
-        if (view != nullptr && WaitForSingleObject(bufferReady, kBound) == WAIT_OBJECT_0) {
+        if (view != nullptr && WaitForSingleObject(bufferReady, bound) == WAIT_OBJECT_0) {
             const DWORD processId = GetCurrentProcessId();
             std::memcpy(view, &processId, dbwintest::kIdBytes);
             std::memcpy(view + dbwintest::kIdBytes, text.c_str(), text.size() + 1);

@@ -67,7 +67,8 @@ WriterRun RunWriter(const wintest::TempDirectory& temp, unsigned count, const st
 
 // What a writer's OutputDebugString does, spelled out on the objects of one namespace (L"" or
 // L"Global\\"): take the writers' mutex, wait for the listener to free the buffer, put our
-// process id and the text in it, tell the listener. False when no listener has the objects there.
-bool HandOver(const std::wstring& prefix, const std::string& text);
+// process id and the text in it, tell the listener. False when no listener has the objects there,
+// or the mutex or the buffer was not had within bound ms.
+bool HandOver(const std::wstring& prefix, const std::string& text, DWORD bound = kBound);
 
 }  // namespace viewertest

@@ -22,12 +22,14 @@ protected:
     void SetUp() override { fakesys::Reset(); }
 
     // Listens on the channels of the options until the writers are done, as the user's Ctrl+C
-    // would end it; returns "<id> <text>" for each message queued.
-    std::vector<std::string> Listen(const ListenOptions& options) {
+    // would end it, or until stop is signalled; returns "<id> <text>" for each message queued.
+    std::vector<std::string> Listen(const ListenOptions& options, sys::Handle stop = nullptr) {
         std::wstring problem;
         const auto channels = OpenChannels(options, problem);
         EXPECT_EQ(problem, L"");
-        const sys::Handle stop = fakesys::StopWhenIdle();
+        if (stop == nullptr) {
+            stop = fakesys::StopWhenIdle();
+        }
         DeliveryQueue queue;
         for (const auto& channel : channels) {
             EXPECT_TRUE(TakeMessages(*channel, stop, options.process, queue));
@@ -92,6 +94,43 @@ TEST_F(ListenerRulesTest, AWriterThatEndedIsLetGoAtItsNextMessageOrWhenANewWrite
     EXPECT_EQ(fakesys::HandlesTo(8), 0u);
     EXPECT_EQ(names.Held(), 1u);
 }
+
+// A stop while a writer keeps writing, a message every 20 ms, signalled as its n-th is written:
+// seen within 50 ms, so that at most 3 more are taken (the last of them from the buffer as the
+// stop is seen). Every message written until then is taken, and the buffer is handed back at the
+// end: the writer goes on at once with one more, lost as with any listener that ends, instead of
+// waiting for the buffer.
+class ListenerFloodTest : public ListenerRulesTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ListenerFloodTest, AStopIsSeenWithin50MsAndTheBufferIsLeftFree) {
+    const size_t stopAt = GetParam();
+    std::vector<std::string> messages;
+    for (int i = 1; i <= 40; ++i) {
+        messages.push_back("m" + std::to_string(i));
+    }
+    fakesys::SpaceMessages(20);
+    fakesys::AddWriter(7, kProgram, messages);
+    std::uint32_t error = 0;
+    const sys::Handle stop = sys::CreateStopEvent(error);
+    ASSERT_NE(stop, nullptr);
+    fakesys::SignalWhenWritten(stop, stopAt);
+    const std::vector<std::string> taken = Listen(ListenOptions{}, stop);
+    std::vector<std::string> written;
+    for (const std::string& call : fakesys::Transcript()) {
+        if (call.rfind("writes ", 0) == 0) {
+            written.push_back(call.substr(std::string("writes ").size()));
+        }
+    }
+    for (std::string& message : written) {
+        message.replace(message.find(": "), 2, " ");
+    }
+    ASSERT_EQ(written.size(), taken.size() + 1);
+    EXPECT_EQ(taken, std::vector<std::string>(written.begin(), written.end() - 1));
+    EXPECT_GE(taken.size(), stopAt);
+    EXPECT_LE(taken.size(), stopAt + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(StopAtMessage, ListenerFloodTest, ::testing::Values(1, 7, 30));
 
 TEST_F(ListenerRulesTest, InSession0BothNamesAreOneBufferThatIsListenedToOnce) {
     fakesys::SetSession(0);

@@ -27,6 +27,11 @@ public:
     TakenMessage Take() const;
     // Lets the writers in: the buffer is free.
     void HandBack() const { sys::Signal(m_bufferReady); }
+    // HandBack, then waits up to milliseconds for the next message: 0 when one came, else
+    // kWaitTimeout or kWaitFailed with the error.
+    std::uint32_t HandBackAndWait(std::uint32_t milliseconds, std::uint32_t& error) const {
+        return sys::SignalAndWait(m_bufferReady, m_dataReady, milliseconds, error);
+    }
 
 private:
     DebugOutputChannel() = default;

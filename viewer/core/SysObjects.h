@@ -14,6 +14,7 @@ using Handle = void*;
 constexpr std::uint32_t kErrorAccessDenied = 5;     // ERROR_ACCESS_DENIED
 constexpr std::uint32_t kErrorAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
 
+constexpr std::uint32_t kWaitTimeout = 0x102;       // WAIT_TIMEOUT
 constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;   // WAIT_FAILED
 constexpr std::uint32_t kWaitForever = 0xFFFFFFFF;  // INFINITE
 
@@ -31,6 +32,13 @@ void Signal(Handle event);  // SetEvent
 // WaitForMultipleObjects(2, {first, second}, FALSE, INFINITE): 0 or 1 for the signalled one (the
 // first when both are), or kWaitFailed with the error.
 std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error);
+
+// SignalObjectAndWait(toSignal, toWaitFor, milliseconds, FALSE): 0 when toWaitFor was signalled,
+// kWaitTimeout when the time ran out first, or kWaitFailed with the error. One call where SetEvent
+// and a wait are two: under Wine each call is a request to the one server that every writer of
+// debug output waits on.
+std::uint32_t SignalAndWait(Handle toSignal, Handle toWaitFor, std::uint32_t milliseconds,
+                            std::uint32_t& error);
 
 // CreateEventW(nullptr, TRUE, FALSE, nullptr): unnamed, manual-reset, not signalled; null with
 // the error.

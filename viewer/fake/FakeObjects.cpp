@@ -66,6 +66,7 @@ void LetAWriterIn(const std::wstring& prefix) {
         return;
     }
     ready->signalled = false;
+    The().clock += The().messageSpacing;
     const std::string text = writer->messages.front().substr(0, dbwin::kMaxTextBytes);
     writer->messages.pop_front();
     std::memcpy(buffer->memory.data(), &writer->id, dbwin::kProcessIdSize);
@@ -73,10 +74,24 @@ void LetAWriterIn(const std::wstring& prefix) {
     data->signalled = true;
     Changed().notify_all();
     Record("writes " + std::to_string(writer->id) + ": " + text);
+    if (++The().messagesWritten == The().signalAtMessage) {
+        sys::Signal(The().signalledAtMessage);
+    }
     if (writer->messages.empty()) {
         const std::uint32_t id = writer->id;
         The().writers.erase(writer);
         EndWriter(id);
+    }
+}
+
+// Writers that came while a buffer was free take it now.
+void LetWritersIn() {
+    std::set<std::wstring> prefixes;
+    for (const Writer& writer : The().writers) {
+        prefixes.insert(writer.prefix);
+    }
+    for (const std::wstring& prefix : prefixes) {
+        LetAWriterIn(prefix);
     }
 }
 
@@ -145,6 +160,17 @@ sys::Handle StopWhenIdle() {
     return The().idleEvent;
 }
 
+void SpaceMessages(std::uint64_t milliseconds) {
+    const auto lock = fake::Lock();
+    The().messageSpacing = milliseconds;
+}
+
+void SignalWhenWritten(sys::Handle event, size_t count) {
+    const auto lock = fake::Lock();
+    The().signalledAtMessage = event;
+    The().signalAtMessage = count;
+}
+
 void AddWriter(std::uint32_t id, const std::wstring& imagePath, std::vector<std::string> messages,
                const std::wstring& prefix) {
     StartProcess(id, imagePath);
@@ -196,18 +222,21 @@ void Signal(Handle event) {
     }
 }
 
+// Its time is not played (FakeObjects.h): nothing else could end the wait.
+std::uint32_t SignalAndWait(Handle toSignal, Handle toWaitFor, std::uint32_t /*milliseconds*/,
+                            std::uint32_t& error) {
+    const auto lock = fake::Lock();
+    error = 0;
+    Signal(toSignal);
+    LetWritersIn();
+    return TakeSignal(toWaitFor) ? 0 : kWaitTimeout;
+}
+
 std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error) {
     auto lock = fake::Lock();
     error = 0;
     for (;;) {
-        // Writers that came while the buffer was free take it now.
-        std::set<std::wstring> prefixes;
-        for (const Writer& writer : The().writers) {
-            prefixes.insert(writer.prefix);
-        }
-        for (const std::wstring& prefix : prefixes) {
-            LetAWriterIn(prefix);
-        }
+        LetWritersIn();
         if (TakeSignal(first)) {
             return 0;
         }

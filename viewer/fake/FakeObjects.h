@@ -28,9 +28,17 @@ sys::Handle StopWhenIdle();
 void AddWriter(std::uint32_t id, const std::wstring& imagePath, std::vector<std::string> messages,
                const std::wstring& prefix = L"");
 
+// Writers at a pace: each message comes this many ms after the one before, on the fake's clock.
+void SpaceMessages(std::uint64_t milliseconds);
+// Signals event (a test's stop) as the writers leave their count-th message in a buffer: the
+// user's Ctrl+C while messages keep coming.
+void SignalWhenWritten(sys::Handle event, size_t count);
+
 // The listener's own waits, on its threads: a taker's wait for a message blocks until one comes
 // or the stop event is signalled; the main thread's wait for the stop event, once no writer is
 // left and no message waits in a buffer, lets its time pass on the fake's clock, or, without a
-// time, is ended by the user's Ctrl+C (see FakeConsole.h).
+// time, is ended by the user's Ctrl+C (see FakeConsole.h). A taker's wait with a time ends at once
+// when no writer is waiting to be let in: nothing else could end it, and its time is not played
+// on the clock, which is the deadline's.
 
 }  // namespace fakesys

@@ -82,6 +82,10 @@ struct System {
     std::map<std::uint32_t, std::shared_ptr<Process>> running;
     std::map<std::uint32_t, std::weak_ptr<Process>> processes;
     std::deque<Writer> writers;
+    std::uint64_t messageSpacing = 0;  // ms on the clock before each message a writer leaves
+    size_t messagesWritten = 0;
+    size_t signalAtMessage = 0;
+    sys::Handle signalledAtMessage = nullptr;
     std::map<std::wstring, std::shared_ptr<File>> files;
     std::map<std::wstring, Freed> freed;
     std::set<std::wstring> removedDirectories;  // each with its closing backslash

@@ -4,6 +4,7 @@
 
 static_assert(sys::kErrorAccessDenied == ERROR_ACCESS_DENIED);
 static_assert(sys::kErrorAlreadyExists == ERROR_ALREADY_EXISTS);
+static_assert(sys::kWaitTimeout == WAIT_TIMEOUT);
 static_assert(sys::kWaitFailed == WAIT_FAILED);
 static_assert(sys::kWaitForever == INFINITE);
 static_assert(WAIT_OBJECT_0 == 0);
@@ -38,6 +39,13 @@ void Signal(Handle event) { SetEvent(event); }
 std::uint32_t WaitForEither(Handle first, Handle second, std::uint32_t& error) {
     const HANDLE both[] = {first, second};
     const DWORD woken = WaitForMultipleObjects(2, both, FALSE, INFINITE);
+    error = woken == WAIT_FAILED ? GetLastError() : 0;
+    return woken;
+}
+
+std::uint32_t SignalAndWait(Handle toSignal, Handle toWaitFor, std::uint32_t milliseconds,
+                            std::uint32_t& error) {
+    const DWORD woken = SignalObjectAndWait(toSignal, toWaitFor, milliseconds, FALSE);
     error = woken == WAIT_FAILED ? GetLastError() : 0;
     return woken;
 }
