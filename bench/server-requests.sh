@@ -65,7 +65,8 @@ read -r minimal writer < <(count_requests "$work/minimal.trace")
 trace "$work/viewer.trace" "$build/QMDebugView.exe" --listen --time --output "$file" --seconds 60
 read -r viewer viewerWriter < <(count_requests "$work/viewer.trace")
 delivered=$(grep -c '\] w ' "$work/viewer.log" || true)
-awk -v m="$minimal" -v v="$viewer" -v w="$writer" -v vw="$viewerWriter" -v n=$messages -v d="$delivered" 'BEGIN {
-    printf "server requests per message, one writer of %d: viewer %.2f, minimal listener %.2f " \
-           "(goal: at most the minimal listener's); the writer %.2f and %.2f; %d delivered to the file\n",
+awk -v m="$minimal" -v v="$viewer" -v w="$writer" -v vw="$viewerWriter" -v n=$messages \
+    -v d="$delivered" 'BEGIN {
+    printf "server requests per message, one writer of %d: viewer %.2f, minimal listener " \
+           "%.2f (goal: at most as many); the writer %.2f and %.2f; %d delivered to the file\n",
            n, v / n, m / n, vw / n, w / n, d }'
