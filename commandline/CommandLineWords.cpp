@@ -160,26 +160,29 @@ std::wstring CommandLineWords::ShownText() const {
     // them. A '*' kept before a mask ("/serialnumber*" and the mask) makes nine stars, which a
     // second scrub would read as a mask and a lone star, unlike every other output.
     const bool spans = SecretScrubber::HidesAFormWithABlank();
-    const auto scrubbed = [spans](const std::wstring& words) {
-        return spans ? SecretScrubber::Scrub(words) : words;
-    };
     const size_t maskLength = std::char_traits<wchar_t>::length(kSerialNumberMask);
     std::wstring text;
-    std::wstring sinceMask;
-    // Most words are shown as they stand: the copy is about as long as the text.
+    // Most words are shown as they stand: the copy is about as long as the text, and the words
+    // since a mask are scrubbed again where they stand.
     text.reserve(m_text.size());
-    for (size_t i = 0; i < m_words.size(); ++i) {
-        sinceMask += (i == 0 ? L"" : L" ");
-        const std::wstring shown = ShownWord(i);
-        if (SecretPart(i) == kNoSecret) {
-            sinceMask += shown;
-            continue;
+    size_t sinceMask = 0;
+    const auto scrubSinceMask = [&](size_t end) {
+        if (spans) {
+            text.replace(
+                sinceMask, end - sinceMask,
+                SecretScrubber::Scrub(std::wstring_view(text).substr(sinceMask, end - sinceMask)));
         }
-        sinceMask.append(shown, 0, shown.size() - maskLength);
-        text += scrubbed(sinceMask) + kSerialNumberMask;
-        sinceMask.clear();
+    };
+    for (size_t i = 0; i < m_words.size(); ++i) {
+        text += (i == 0 ? L"" : L" ");
+        text += ShownWord(i);
+        if (SecretPart(i) != kNoSecret) {
+            scrubSinceMask(text.size() - maskLength);
+            sinceMask = text.size();
+        }
     }
-    return text + scrubbed(sinceMask);
+    scrubSinceMask(text.size());
+    return text;
 }
 
 std::vector<std::wstring> CommandLineWords::Secrets() const {
