@@ -1,6 +1,7 @@
 // Peak heap of one parse of a 32,767-character command line (the Windows limit), masking of the
 // arguments record and the scrubbing of every record and debug line included, against the command
-// line's size in bytes.
+// line's size in bytes. Exits with 1 when a shape's peak is over its goal, so that the host suite
+// runs it as a test.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,8 @@ int main() {
     } shapes[] = {{"realistic words", L"/family Pro /serialnumber 1234-5678 /s /addservers a, b "},
                   {"one-letter words", L"x "},
                   {"one long word", L"x"}};
+    const double kGoal = 4;
+    int exitCode = 0;
     for (const auto& shape : shapes) {
         std::wstring commandLine;
         while (commandLine.size() < 32767) {
@@ -106,8 +109,11 @@ int main() {
         commandLine.resize(32767);
         const size_t bytes = commandLine.size() * sizeof(wchar_t);
         const size_t heap = PeakOfOneRun(commandLine);
+        const double ratio = static_cast<double>(heap) / static_cast<double>(bytes);
         std::printf(
-            "heap: %s: peak %zu bytes for a %zu-byte command line: ratio %.2f (goal <= 4)\n",
-            shape.name, heap, bytes, static_cast<double>(heap) / static_cast<double>(bytes));
+            "heap: %s: peak %zu bytes for a %zu-byte command line: ratio %.2f (goal <= %g)\n",
+            shape.name, heap, bytes, ratio, kGoal);
+        exitCode = ratio <= kGoal ? exitCode : 1;
     }
+    return exitCode;
 }
