@@ -10,15 +10,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "tests/win32support/WinTestSupport.h"
 
-// "Wine 8.0", or "Windows" where ntdll has no Wine version.
-std::string System() {
-    using WineGetVersion = const char*(__cdecl*)();
-    const auto version = reinterpret_cast<WineGetVersion>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
-    return version != nullptr ? std::string("Wine ") + version() : std::string("Windows");
-}
+namespace {
 
 WORD TypeOf(unsigned unit) {
     const wchar_t text = static_cast<wchar_t>(unit);
@@ -33,7 +27,7 @@ void PrintTypes() {
         "the\n"
         "// real call by CharacterTypesWinTest.EveryUnitIsClassifiedAsTheFakesTableSays.\n"
         "// Made under %s.\n",
-        System().c_str());
+        wintest::SystemName().c_str());
     unsigned first = 0;
     WORD type = TypeOf(0);
     for (unsigned unit = 1; unit <= 0x10000; ++unit) {
@@ -54,7 +48,7 @@ void PrintFolds() {
         "by\n"
         "// CharacterTypesWinTest.EveryUnitIsFoldedAsTheFakesTableSays.\n"
         "// Made under %s.\n",
-        System().c_str());
+        wintest::SystemName().c_str());
     for (unsigned unit = 1; unit <= 0xFFFF; ++unit) {
         if (unit >= 0xD800 && unit <= 0xDFFF) {
             continue;

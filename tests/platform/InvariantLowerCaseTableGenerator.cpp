@@ -9,15 +9,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "tests/win32support/WinTestSupport.h"
 
-// "Wine 8.0", or "Windows" where ntdll has no Wine version.
-std::string System() {
-    using WineGetVersion = const char*(__cdecl*)();
-    const auto version = reinterpret_cast<WineGetVersion>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
-    return version != nullptr ? std::string("Wine ") + version() : std::string("Windows");
-}
+namespace {
 
 bool Lower(const wchar_t* text, int length, wchar_t* lower) {
     return LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text, length, lower, length,
@@ -34,7 +28,7 @@ int main() {
         "// beyond the first plane. Every other character stays as it is. Checked against the\n"
         "// real call by CultureWinTest.EveryCharacterLowerCasesAsTheFakesTableSays.\n"
         "// Made under %s.\n",
-        System().c_str());
+        wintest::SystemName().c_str());
     int changed = 0;
     for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
         const wchar_t text = static_cast<wchar_t>(unit);

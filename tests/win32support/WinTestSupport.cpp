@@ -340,6 +340,13 @@ bool UnderWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
+std::string SystemName() {
+    using WineGetVersion = const char*(__cdecl*)();
+    const auto version = reinterpret_cast<WineGetVersion>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
+    return version != nullptr ? std::string("Wine ") + version() : std::string("Windows");
+}
+
 namespace {
 
 // Starts a Unix program on the Unix file behind path through Wine's start /unix, which does not

@@ -123,6 +123,8 @@ void UseBinaryStandardOutput();
 // Whether the test runs under Wine (its ntdll exports wine_get_version); for the few places where
 // Wine's results differ from Windows', each named in DEVELOPERS.md.
 bool UnderWine();
+// "Wine 8.0" under Wine, "Windows" elsewhere: where a generated table says it was made.
+std::string SystemName();
 
 // Under Wine: sets or clears the immutable flag of the Unix file behind path (chattr, run through
 // Wine's start /unix), which refuses writers even to the superuser, for whom Wine's read-only
